@@ -1,0 +1,16 @@
+#pragma once
+// Placement and showing of the program's dialogs: a fixed dialog frame, centred on the
+// screen at the first opening, afterwards opening where it was last closed.
+#include <QDialog>
+
+namespace platform {
+
+// Fixed dialog frame with the given client size and caption; close box, no help button.
+void MakeDialogFrame(QDialog &dialog, int clientWidth, int clientHeight, const QString &caption);
+
+void CentreOnScreen(QWidget &window);
+
+// Shows the dialog modally; centres it first when it has never been shown.
+int ShowModal(QDialog &dialog);
+
+} // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// The three kinds of message box (error, information, confirmation) and the general
+// error box, each centred on the screen every time and wrapped at half its width.
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+// Answer codes of the confirmation box, as the program stores them.
+enum DialogAnswerCode { AnswerYes = 6, AnswerNo = 7, AnswerCancel = 2 };
+
+void ShowError(QWidget *owner, const QString &text);
+void ShowInformation(QWidget *owner, const QString &text);
+// "&Ja" (default), "&Nein", "Abbrechen"; Escape and the close box answer Cancel.
+int Confirm(QWidget *owner, const QString &text);
+// Caption "Tamrel", the failure's own text with the full-stop rule.
+void ShowGeneralError(QWidget *owner, const QString &failureText);
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian 12 machine lacks and builds Tamrel into build/.
+#   ./setup.sh run    set up, build and start the program
+#   ./setup.sh test   set up, build and run every test
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(cmake g++ qt6-base-dev qt6-translations-l10n xterm dosbox)
+if [ "${1:-}" = test ]; then
+  packages+=(xvfb xauth x11-utils xdotool cups poppler-utils nasm)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then apt=(apt-get); else apt=(sudo apt-get); fi
+  "${apt[@]}" update
+  DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$(nproc)"
+
+case "${1:-}" in
+  run)  exec build/tamrel ;;
+  test) cd build && exec ctest --output-on-failure -j"$(nproc)" ;;
+  "")   ;;
+  *)    echo "usage: $0 run|test" >&2; exit 2 ;;
+esac

@@ -1,0 +1,69 @@
+#pragma once
+// Helpers shared by the widget tests: an isolated configuration and working folder per
+// test program, the program's windows created as at start-up, and modal dialogs answered
+// through the widget that is really open.
+#include <QApplication>
+#include <QByteArray>
+#include <QString>
+#include <QTest>
+
+#include "ui/Startup.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace testsupport {
+
+// Sets XDG_CONFIG_HOME and the current folder to fresh temporary folders. Called before
+// the application object exists.
+void IsolateEnvironment();
+QString ConfigFolder();
+QString ConfigFile();
+// A fresh scratch folder inside the test's temporary area.
+QString NewScratchFolder();
+
+void WriteFile(const QString &path, const QByteArray &bytes);
+QByteArray ReadFile(const QString &path);
+
+// Writes a valid configuration so that start-up shows no message.
+void WriteValidConfiguration(const QByteArray &content = QByteArray("0\r\n0\r\n\r\n@\r\n"));
+
+// Creates the windows as the program does (InitialiseApplication must have run once).
+void StartProgram();
+// Destroys them again without a close request.
+void StopProgram();
+
+// Calls answer with the next modal widget that becomes active (a message box or dialog),
+// from the event loop, within timeoutMs. Records what it saw for the caller.
+struct ModalAnswer {
+    bool seen = false;
+    bool done = false; // answered, or timed out without a modal widget
+    QString caption;
+    QString text;      // a message box's text, else empty
+    QString className;
+};
+ModalAnswer *AnswerNextModal(std::function<void(QWidget *)> answer, int timeoutMs = 5000);
+// Waits until every answer scheduled so far has been given.
+void ClearModalAnswers();
+
+// Presses a key on the widget that has the keyboard focus in the active modal widget.
+void PressKey(QWidget *modal, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Clicks the push button with this text in the widget.
+void ClickButton(QWidget *widget, const QString &text);
+
+} // namespace testsupport
+
+// Like QTEST_MAIN, but the test program's environment is isolated first and the
+// application is set up as the program sets it up.
+#define TAMREL_TEST_MAIN(TestClass)                                                     \
+    int main(int argc, char *argv[])                                                    \
+    {                                                                                   \
+        testsupport::IsolateEnvironment();                                              \
+        QApplication app(argc, argv);                                                   \
+        InitialiseApplication(app);                                                     \
+        TestClass test;                                                                 \
+        const int failures = QTest::qExec(&test, argc, argv);                          \
+        testsupport::StopProgram();                                                     \
+        return failures;                                                                \
+    }

@@ -1,0 +1,12 @@
+#pragma once
+#include <QDialog>
+
+class TInfoDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TInfoDlg(QWidget *parent = nullptr);
+};
+
+inline TInfoDlg *InfoDlg = nullptr;

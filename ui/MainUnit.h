@@ -1,0 +1,116 @@
+#pragma once
+// The main window: editor, menu bar, dockable toolbar, status bar, the routing of every
+// command, and the application state that all windows share.
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+
+class QCloseEvent;
+class QDockWidget;
+class QFileDialog;
+class QPlainTextEdit;
+class QPrinter;
+class QStatusBar;
+class QToolBar;
+
+// ---- Application state -----------------------------------------------------------
+inline const QString UntitledName = QStringLiteral("Unbenannt");
+
+inline QString ProgramTitle;
+inline QString DocumentName;
+inline QString DocumentPath;
+inline int DialogAnswer = 0;
+inline QString StartParameter;
+inline QChar SwitchLetter;
+inline QString LaunchFile;
+inline QString LaunchParameters;
+inline bool CloseAfterRun = false;
+inline QString Interpreter;
+inline QString InterpreterPath;
+
+// Tamrel.INI in the user's configuration folder.
+QString ConfigurationFilePath();
+
+class TMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TMain(QWidget *parent = nullptr);
+    ~TMain() override;
+
+    QPlainTextEdit *Edit = nullptr;
+    QStatusBar *Status = nullptr;
+    QDockWidget *Toolbar1 = nullptr;       // floats as "Werkzeugleiste"
+    QToolBar *Toolbar1Buttons = nullptr;   // the buttons inside it
+
+    // Made at first use, then kept: they remember the last file and printer settings.
+    QFileDialog *OpenDialog1 = nullptr;
+    QFileDialog *SaveDialog1 = nullptr;
+    std::unique_ptr<QPrinter> Printer;
+
+    void FormCreate();
+    void FormCloseQuery(bool &CanClose);
+    void SetWindowTitle();
+
+    void ReadConfiguration();
+    void WriteConfiguration();
+
+    // Document commands.
+    int ConfirmUnsaved();
+    void AdoptFile(const QString &path);
+    void MakeUntitled();
+    void SaveFailed();
+
+    // Menu handlers.
+    void MNeuClick();
+    void MOeffnenClick();
+    void MSpeichernClick();
+    void MSpeichernunterClick();
+    void MDruckenClick();
+    void MDruckereinrichtungClick();
+    void MBeendenClick();
+    void MAusschneidenClick();
+    void MKopierenClick();
+    void MEinfuegenClick();
+    void MBefehlClick();
+    void MDebugClick();
+    void MStartenClick();
+    void MParameterClick();
+    void MEinstellungenClick();
+    void MHilfeClick();
+    void MInfoClick();
+
+    // Toolbar handlers.
+    void TBNeuClick();
+    void TBOeffnenClick();
+    void TBSpeichernClick();
+    void TBAusschneidenClick();
+    void TBKopierenClick();
+    void TBBefehlClick();
+    void TBEinstellungenClick();
+    void TBStartClick();
+    void TBDebugClick();
+    void TBDruckenClick();
+
+    void StatusMouseMove();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public:
+    // No context menu that lists toolbars: a closed toolbar stays closed for the run.
+    QMenu *createPopupMenu() override { return nullptr; }
+
+private:
+    void CreateEditor();
+    void CreateMenus();
+    void CreateToolbar();
+    void ToolbarFloatingChanged(bool floating);
+
+    QWidget *ToolbarGrip = nullptr;
+};
+
+inline TMain *Main = nullptr;

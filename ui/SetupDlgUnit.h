@@ -1,0 +1,12 @@
+#pragma once
+#include <QDialog>
+
+class TSetupDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TSetupDlg(QWidget *parent = nullptr);
+};
+
+inline TSetupDlg *SetupDlg = nullptr;

@@ -1,0 +1,71 @@
+#include "ui/Startup.h"
+
+#include "platform/HelpViewer.h"
+#include "ui/BefehlDlgUnit.h"
+#include "ui/InfoDlgUnit.h"
+#include "ui/MainUnit.h"
+#include "ui/ParameterDlgUnit.h"
+#include "ui/SetupDlgUnit.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QPlainTextEdit>
+#include <QSessionManager>
+#include <QTranslator>
+
+#include <memory>
+
+namespace {
+std::unique_ptr<TMain> MainWindow;
+}
+
+void InitialiseApplication(QApplication &app)
+{
+    // Qt's own German texts, so that file and print dialogs speak German whatever the
+    // system locale is.
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    QApplication::setFont(font);
+
+    platform::SetHelpFile(QStringLiteral("Tamrel.hlp"));
+
+    // The desktop session ending runs the same close request as the close box.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager &manager) {
+        if (!Main || !Main->isVisible())
+            return;
+        if (!manager.allowsInteraction())
+            Main->WriteConfiguration(); // no question may be asked now
+        else if (!Main->close())
+            manager.cancel();
+    });
+}
+
+void CreateForms()
+{
+    MainWindow = std::make_unique<TMain>();
+    Main = MainWindow.get();
+    Main->show();
+    Main->Edit->setFocus();
+    // The dialogs are children of the main window and die with it.
+    InfoDlg = new TInfoDlg(Main);
+    BefehlDlg = new TBefehlDlg(Main);
+    SetupDlg = new TSetupDlg(Main);
+    ParameterDlg = new TParameterDlg(Main);
+}
+
+void DestroyForms()
+{
+    InfoDlg = nullptr;
+    BefehlDlg = nullptr;
+    SetupDlg = nullptr;
+    ParameterDlg = nullptr;
+    Main = nullptr;
+    MainWindow.reset();
+}
