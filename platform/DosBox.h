@@ -1,0 +1,42 @@
+#pragma once
+// DOSBox as the DOS machine behind the run commands. The program's current folder becomes
+// drive C:, on which DOSBox starts; the document and the DOS interpreter are reached
+// through C: or through drives of their own. What DOS cannot name (long names, blanks,
+// characters DOSBox cannot quote) is reached through links with short names in a
+// temporary folder of the program's own, which is removed when the program ends.
+// DOSBox gets each of its commands as a separate argument; no shell is involved.
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace platform {
+
+// The DOSBox program on PATH, or an empty string.
+QString DosBoxProgram();
+bool DosBoxInstalled();
+
+// One run: what runs, on which document, with which words around the document.
+struct DosBoxJob {
+    QString interpreterFile;  // a DOS command interpreter to run; empty: DOSBox's own shell
+    QStringList switches;     // the tail's words before the document
+    QString documentPath;     // the document's host path; may be empty
+    QStringList parameters;   // the tail's words after the document
+    QString currentFolder;    // becomes C:
+};
+
+// What is started: the program, its arguments and its working folder.
+struct DosBoxCall {
+    QString program;
+    QStringList arguments;
+    QString workingFolder;
+};
+
+// DOSBox's arguments for the job; links are made as needed. Nothing when the translated
+// tail is too long for DOS, or a folder or link cannot be made.
+std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job);
+
+// Starts the call detached; nothing waits for it.
+bool StartDetached(const DosBoxCall &call);
+
+} // namespace platform
