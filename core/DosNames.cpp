@@ -111,6 +111,8 @@ std::optional<std::string> DosPathBelow(std::string_view hostFolder, std::string
         dosPath += Capitals(name);
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
     }
+    if (dosPath.size() > MaxDosPath)
+        return std::nullopt;
     return dosPath;
 }
 

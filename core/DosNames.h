@@ -23,8 +23,12 @@ bool IsDosName(std::string_view name);
 // nothing is left; a device name gets a "_" appended.
 std::string ShortDosName(std::string_view name);
 
+// The longest path DOS opens, drive and all.
+inline constexpr std::size_t MaxDosPath = 79;
+
 // The DOS path on drive of hostPath, which lies below hostFolder: "C:\SUB\FILE.BAT".
-// Nothing when hostPath is not below hostFolder or a name on the way is no DOS name.
+// Nothing when hostPath is not below hostFolder, a name on the way is no DOS name, or the
+// path is longer than MaxDosPath.
 // Both are absolute, clean paths with "/" as separator.
 std::optional<std::string> DosPathBelow(std::string_view hostFolder, std::string_view hostPath,
                                         char drive);

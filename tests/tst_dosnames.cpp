@@ -91,6 +91,13 @@ void DosNamesTest::pathBelow_data()
     QTest::newRow("the folder itself") << "/home/u" << "/home/u" << "";
     QTest::newRow("long name") << "/home/u" << "/home/u/Langer Name.bat" << "";
     QTest::newRow("long folder on the way") << "/home/u" << "/home/u/Meine Dateien/A.BAT" << "";
+    // C:\D1XXXXXX\...\D7XXXXXX is 65 characters.
+    QString deep = QStringLiteral("/h");
+    for (int i = 1; i <= 7; ++i)
+        deep += QStringLiteral("/D%1XXXXXX").arg(i);
+    const QString deepDos = QString(deep).replace(QStringLiteral("/h"), QStringLiteral("C:")).replace('/', '\\');
+    QTest::newRow("longest path DOS opens") << "/h" << deep + "/EEEEEEEE/T.BA" << deepDos + "\\EEEEEEEE\\T.BA";
+    QTest::newRow("one character more") << "/h" << deep + "/EEEEEEEE/T.BAT" << "";
     QTest::newRow("blanks above the folder do not matter")
         << "/home/u/Meine Dateien" << "/home/u/Meine Dateien/A.BAT" << "C:\\A.BAT";
 }
