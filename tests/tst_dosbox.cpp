@@ -210,6 +210,11 @@ void DosBoxTest::drives_data()
         << "say \"hi\"" << "work/T.BAT" << "" << close << none
         << QStringList{"@MOUNT C \"@/C\"", "@MOUNT D \"~/work\"", "@C:", "@CALL D:\\T.BAT", "@EXIT"}
         << QStringList{"@/C=~/say \"hi\""};
+    const QString longFolder(210, QLatin1Char('x'));
+    QTest::newRow("folder too long for DOSBox's MOUNT")
+        << longFolder << "work/T.BAT" << "" << close << none
+        << QStringList{"@MOUNT C \"@/C\"", "@MOUNT D \"~/work\"", "@C:", "@CALL D:\\T.BAT", "@EXIT"}
+        << QStringList{"@/C=~/" + longFolder};
     QTest::newRow("percent signs reach DOS as they are")
         << "100%" << "100%/50%.BAT" << "" << close << QStringList{"%PATH%"}
         << QStringList{"@MOUNT C \"~/100%%\"", "@C:", "@CALL C:\\50%%.BAT %%PATH%%", "@EXIT"} << none;
