@@ -1,8 +1,10 @@
 #include "ui/MainUnit.h"
 
+#include "core/CommandLine.h"
 #include "core/Configuration.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
+#include "platform/Launch.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SafeFile.h"
 #include "ui/BefehlDlgUnit.h"
@@ -406,9 +408,35 @@ void TMain::MHilfeClick() { platform::ShowHelpContents(this); }
 
 // ---- Running ----------------------------------------------------------------------------------
 
-void TMain::TBStartClick() {}
+namespace {
 
-void TMain::TBDebugClick() {}
+// The alternative interpreters may live in a folder of their own, looked in before PATH.
+QString InterpreterFolder()
+{
+    const bool alternative = Interpreter == QLatin1String("NDOS.COM") || Interpreter == QLatin1String("4DOS.COM");
+    return alternative && QFileInfo(InterpreterPath).isDir() ? InterpreterPath : QString();
+}
+
+// Saves, builds the tail and starts the interpreter. A failed or cancelled save does not
+// stop the run: the save reports its own failure.
+void RunDocument(TMain &main, bool debugRun)
+{
+    main.TBSpeichernClick();
+    LaunchFile = Interpreter;
+    const auto build = debugRun ? core::BuildDebugCommandLine : core::BuildRunCommandLine;
+    const core::CommandLine line = build(CloseAfterRun, DocumentPath.toStdString(), StartParameter.toStdString());
+    SwitchLetter = QLatin1Char(line.SwitchLetter);
+    LaunchParameters = QString::fromStdString(line.LaunchParameters);
+    const platform::LaunchRequest request{LaunchFile, LaunchParameters, DocumentPath, InterpreterFolder(), debugRun};
+    if (platform::LaunchInterpreter(&main, request) != platform::LaunchResult::Started)
+        platform::ShowError(&main, QStringLiteral("Der Befehlsinterpreter konnte nicht gestartet werden."));
+}
+
+} // namespace
+
+void TMain::TBStartClick() { RunDocument(*this, false); }
+
+void TMain::TBDebugClick() { RunDocument(*this, true); }
 
 // ---- Printing ---------------------------------------------------------------------------------
 
