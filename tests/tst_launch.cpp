@@ -134,7 +134,8 @@ private slots:
 
     void launch_data();
     void launch();
-    void untitledWithCancelledSave();
+    void untitled_data();
+    void untitled();
     void twiceInARowRunsTwoAtOnce();
     void xtermWhenNoDebianTerminal();
     void failures_data();
@@ -359,23 +360,46 @@ void LaunchTest::launch()
         QVERIFY2(!QFile::exists(work + QLatin1Char('/') + QLatin1String(made)), made);
 }
 
-// Save asks for a file name; cancelled, the run goes on with an empty quoted path.
-void LaunchTest::untitledWithCancelledSave()
+// An untitled document: Save asks for a file name. Cancelled, the run goes on with an
+// empty quoted path; saved, it runs the new file in the new file's folder.
+void LaunchTest::untitled_data()
 {
+    QTest::addColumn<bool>("save");
+    QTest::newRow("save dialog cancelled") << false;
+    QTest::newRow("saved in the dialog") << true;
+}
+
+void LaunchTest::untitled()
+{
+    QFETCH(bool, save);
     Interpreter = QStringLiteral("COMMAND.COM");
     CloseAfterRun = false;
-    auto *save = testsupport::AnswerNextModal(
-        [](QWidget *dialog) { testsupport::PressKey(dialog, Qt::Key_Escape); }, 1500);
+    QTest::keyClicks(Main->Edit, QStringLiteral("ECHO"));
+    const QString chosen = root + QStringLiteral("/Meine 'Batch' Dateien/Neu.bat");
+    QDir().mkpath(QFileInfo(chosen).absolutePath());
+    QString dialogName;
+    auto *answer = testsupport::AnswerNextModal([&](QWidget *dialog) {
+        dialogName = dialog->objectName();
+        if (save) {
+            QTest::keyClicks(dialog->focusWidget(), chosen);
+            testsupport::PressKey(dialog, Qt::Key_Return);
+        } else {
+            testsupport::PressKey(dialog, Qt::Key_Escape);
+        }
+    });
     QTest::keyClick(Main->Edit, Qt::Key_F9);
-    QTRY_VERIFY(save->done);
-    if (save->seen)
-        QCOMPARE(save->className, QStringLiteral("QFileDialog"));
+    QTRY_VERIFY(answer->done);
+    QVERIFY(answer->seen);
+    QCOMPARE(answer->className, QStringLiteral("QFileDialog"));
+    QCOMPARE(dialogName, QStringLiteral("SaveDialog1"));
 
     const QList<Record> run = WaitForRecords(records, QStringLiteral("interpreter"), 1);
     QCOMPARE(run.size(), 1);
-    QCOMPARE(run[0].arguments, QStringList({QStringLiteral("/K"), QString()}));
-    QCOMPARE(LaunchParameters, QStringLiteral("/K \"\" "));
-    QCOMPARE(DocumentName, UntitledName);
+    QCOMPARE(run[0].arguments, QStringList({QStringLiteral("/K"), save ? chosen : QString()}));
+    QCOMPARE(run[0].folder, QDir(save ? QFileInfo(chosen).absolutePath() : work).canonicalPath());
+    QCOMPARE(LaunchParameters, save ? QStringLiteral("/K \"%1\" ").arg(chosen) : QStringLiteral("/K \"\" "));
+    QCOMPARE(DocumentName, save ? QStringLiteral("Neu.bat") : UntitledName);
+    QCOMPARE(QFile::exists(chosen), save);
 }
 
 // Nothing waits for an interpreter: both runs are under way at the same time, the editor
