@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -381,10 +382,18 @@ void LaunchTest::untitled()
     auto *answer = testsupport::AnswerNextModal([&](QWidget *dialog) {
         dialogName = dialog->objectName();
         if (save) {
-            QTest::keyClicks(dialog->focusWidget(), chosen);
+            // Typed key by key, the name would open the dialog's completion list, which
+            // takes the Enter.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(chosen);
             testsupport::PressKey(dialog, Qt::Key_Return);
         } else {
             testsupport::PressKey(dialog, Qt::Key_Escape);
+        }
+        if (dialog->isVisible()) {
+            qWarning("save dialog still open");
+            dialog->close();
         }
     });
     QTest::keyClick(Main->Edit, Qt::Key_F9);

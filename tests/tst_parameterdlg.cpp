@@ -74,6 +74,8 @@ void ParameterDlgTest::content()
     QCOMPARE(dialog.Label1->text(),
              QStringLiteral("Geben Sie den gewünschten Startparameter ein, oder wählen Sie einen aus der Liste aus."));
     QVERIFY(dialog.Label1->wordWrap());
+    QVERIFY2(dialog.Label1->heightForWidth(dialog.Label1->width()) <= dialog.Label1->height(), "label text cut off");
+    QVERIFY(dialog.Label1->geometry().bottom() < dialog.CBParameter->geometry().top());
     QCOMPARE(dialog.CBParameter->objectName(), QStringLiteral("CBParameter"));
     QVERIFY(dialog.CBParameter->isEditable());
     QStringList entries;

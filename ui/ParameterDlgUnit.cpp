@@ -34,7 +34,7 @@ TParameterDlg::TParameterDlg(QWidget *parent) : QDialog(parent)
     Label1->setAccessibleName(Label1->text());
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label1->setGeometry(8, 8, 232, 28);
+    Label1->setGeometry(8, 6, 232, 42); // three lines, as wide fallback fonts need
 
     CBParameter = new QComboBox(this);
     CBParameter->setObjectName(QStringLiteral("CBParameter"));
@@ -47,11 +47,11 @@ TParameterDlg::TParameterDlg(QWidget *parent) : QDialog(parent)
         CBParameter->addItem(QString::fromLatin1(entry));
     CBParameter->setCurrentIndex(-1);
     CBParameter->setEditText(QString());
-    CBParameter->setGeometry(8, 42, 232, 21);
+    CBParameter->setGeometry(8, 52, 232, 21);
     Label1->setBuddy(CBParameter);
 
-    Button = MakeButton(this, "Button", QStringLiteral("&OK"), QRect(40, 78, 75, 25));
-    Button1 = MakeButton(this, "Button1", QStringLiteral("&Abbrechen"), QRect(132, 78, 75, 25));
+    Button = MakeButton(this, "Button", QStringLiteral("&OK"), QRect(40, 81, 75, 25));
+    Button1 = MakeButton(this, "Button1", QStringLiteral("&Abbrechen"), QRect(132, 81, 75, 25));
     Button->setDefault(true);
     connect(Button, &QPushButton::clicked, this, &TParameterDlg::ButtonClick);
     connect(Button1, &QPushButton::clicked, this, &TParameterDlg::Button1Click);
