@@ -398,7 +398,11 @@ void TMain::TBBefehlClick() { platform::ShowModal(*BefehlDlg); }
 
 void TMain::MParameterClick() { platform::ShowModal(*ParameterDlg); }
 
-void TMain::MEinstellungenClick() { platform::ShowModal(*SetupDlg); }
+void TMain::MEinstellungenClick()
+{
+    SetupDlg->Prepare();
+    platform::ShowModal(*SetupDlg);
+}
 
 void TMain::MInfoClick() { platform::ShowModal(*InfoDlg); }
 
