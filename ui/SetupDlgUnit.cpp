@@ -79,12 +79,12 @@ void TSetupDlg::CreateControls()
     NdosPfad = Place<QLineEdit>(GroupBox2, "NdosPfad", QString(), 50, 116, 228, 22);
     Label1->setBuddy(NdosPfad);
 
-    Button1 = Place<QPushButton>(this, "Button1", OkText, 130, 222, 78, 25);
-    Button2 = Place<QPushButton>(this, "Button2", AbbrechenText, 213, 222, 78, 25);
+    Button1 = Place<QPushButton>(this, "Button1", OkText, 125, 222, 80, 25);
+    Button2 = Place<QPushButton>(this, "Button2", AbbrechenText, 211, 222, 80, 25);
     Button1->setDefault(true);
 
-    // Two explicit groups: Qt's automatic grouping by parent would also reach into Panel1
-    // and let RBCommand uncheck the NDOS or 4DOS button.
+    // Two explicit groups: Qt's automatic grouping by parent searches the whole subtree,
+    // so the group of RBCommand would also take in the buttons inside Panel1.
     MakeRadioGroup("InterpreterGroup", RBCommand, RBAlternativ);
     MakeRadioGroup("AlternativGroup", RBNdos, RB4dos);
     RBCommand->setChecked(true);
