@@ -489,7 +489,10 @@ QString TMain::RunFileDialog(QFileDialog *&dialog, bool save)
         dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dialog->setNameFilters(FileFilters);
-        dialog->setDefaultSuffix(QStringLiteral("bat"));
+        // Qt would add the suffix to a name chosen in the open dialog as well, and a file
+        // without an extension could then not be opened at all.
+        if (save)
+            dialog->setDefaultSuffix(QStringLiteral("bat"));
         // "*.*" meant every file on the platform of origin, also one without a dot.
         connect(dialog, &QFileDialog::filterSelected, dialog, [d = dialog](const QString &filter) {
             if (filter == FileFilters.last())
