@@ -153,6 +153,8 @@ void ClearModalAnswers() { Answers.clear(); }
 
 void PressKey(QWidget *modal, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
+    if (modal->isWindow())
+        QTest::qWaitForWindowActive(modal, 1000);
     QWidget *target = modal->focusWidget() ? modal->focusWidget() : modal;
     QTest::keyClick(target, key, modifiers);
 }
