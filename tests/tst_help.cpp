@@ -1,6 +1,7 @@
 // The help window: opened at the contents page from F1, the menu and the toolbar, links
 // and history, the missing-file message, closing at program end, the places searched
 // (also in the installed layout), and the help file's own content.
+#include "core/CommandCatalogue.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBoxes.h"
 #include "tests/TestSupport.h"
@@ -429,7 +430,8 @@ void HelpTest::helpQuotesEveryMessage()
     QVERIFY(HelpPlainText().contains(message));
 }
 
-// Every menu item and every toolbar tip of the real main window is explained.
+// Every menu item, every toolbar tip of the real main window and every catalogue entry
+// is explained.
 void HelpTest::helpNamesEveryCommand()
 {
     const QString text = HelpPlainText();
@@ -447,6 +449,10 @@ void HelpTest::helpNamesEveryCommand()
     for (QString name : names) {
         name.remove(QLatin1Char('&'));
         QVERIFY2(text.contains(name), qPrintable(name));
+    }
+    for (const core::CatalogueCommand &command : core::CommandCatalogue) {
+        const QString entry = QString::fromUtf8(command.Entry.data(), qsizetype(command.Entry.size())).simplified();
+        QVERIFY2(text.contains(entry), qPrintable(entry));
     }
     for (const char *place : {"~/.config/Tamrel.INI", "DOSBox", "4DOS.COM", "FreeDOS", "Pfad:", "x-terminal-emulator"})
         QVERIFY2(text.contains(QString::fromUtf8(place)), place);
