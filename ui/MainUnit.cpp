@@ -653,7 +653,13 @@ void TMain::MEinstellungenClick()
     platform::ShowModal(*SetupDlg);
 }
 
-void TMain::MInfoClick() { platform::ShowModal(*InfoDlg); }
+void TMain::MInfoClick()
+{
+    InfoDlg->LProgramm->setText(ProgramTitle);
+    InfoDlg->LCopyright->setText(InfoCopyright);
+    InfoDlg->setWindowTitle(InfoCaption);
+    platform::ShowModal(*InfoDlg);
+}
 
 void TMain::MHilfeClick() { platform::ShowHelpContents(this); }
 
