@@ -154,7 +154,7 @@ void ClearModalAnswers() { Answers.clear(); }
 void PressKey(QWidget *modal, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     if (modal->isWindow())
-        QTest::qWaitForWindowActive(modal, 1000);
+        (void)QTest::qWaitForWindowActive(modal, 1000);
     QWidget *target = modal->focusWidget() ? modal->focusWidget() : modal;
     QTest::keyClick(target, key, modifiers);
 }

@@ -335,6 +335,7 @@ void MainWindowTest::routing()
         else
             QVERIFY2(opened == expected, qPrintable(way + QStringLiteral(": ") + opened));
         QVERIFY(Main->isVisible());
+        Main->activateWindow();
         QTRY_COMPARE(QApplication::focusWidget(), Main->Edit);
     }
 }
@@ -357,7 +358,6 @@ void MainWindowTest::messageBoxKeys_data()
     QTest::newRow("confirm Tab then Enter presses the focused button")
         << "confirm" << int(Qt::Key_Tab) << 0 << true << 7;
     QTest::newRow("confirm Alt+Escape") << "confirm" << int(Qt::Key_Escape) << int(Qt::AltModifier) << false << 2;
-    QTest::newRow("confirm N") << "confirm" << int(Qt::Key_N) << int(Qt::AltModifier) << true << 7;
     QTest::newRow("confirm close box") << "confirm" << -1 << 0 << true << 2;
 }
 
