@@ -3,23 +3,65 @@
 #include "core/CodePage.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace core {
+
+namespace {
+
+constexpr std::uint64_t HighBits8 = 0x8080808080808080ull;
+constexpr std::uint64_t Ones8 = 0x0101010101010101ull;
+constexpr std::uint64_t HighBits16 = 0xFF80FF80FF80FF80ull;
+constexpr std::uint64_t Ones16 = 0x0001000100010001ull;
+constexpr std::uint64_t Sign16 = 0x8000800080008000ull;
+
+// True when one of the eight bytes of x equals the byte in every lane of pattern.
+constexpr bool HasByte(std::uint64_t x, std::uint64_t pattern)
+{
+    const std::uint64_t v = x ^ pattern;
+    return ((v - Ones8) & ~v & HighBits8) != 0;
+}
+
+constexpr bool HasUnit(std::uint64_t x, std::uint64_t pattern)
+{
+    const std::uint64_t v = x ^ pattern;
+    return ((v - Ones16) & ~v & Sign16) != 0;
+}
+
+} // namespace
 
 size_t DecodeDocument(std::string_view bytes, char16_t *out)
 {
     char16_t *const start = out;
-    const char *p = bytes.data();
-    const char *const end = p + bytes.size();
+    const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const unsigned char *const end = p + bytes.size();
     while (p < end) {
-        // Runs without CR decode through the table in one go.
-        const char *cr = std::find(p, end, '\r');
-        DecodeAnsi(std::string_view(p, size_t(cr - p)), out);
-        out += cr - p;
-        if (cr == end)
+        // Eight bytes without CR at a time: plain ASCII widens unchanged, anything else
+        // goes through the table.
+        while (end - p >= 8) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, p, 8);
+            if (HasByte(chunk, 0x0D0D0D0D0D0D0D0Dull))
+                break;
+            if (chunk & HighBits8) {
+                for (int i = 0; i < 8; ++i)
+                    out[i] = AnsiToUnicode(p[i]);
+            } else {
+                for (int i = 0; i < 8; ++i)
+                    out[i] = char16_t(p[i]);
+            }
+            out += 8;
+            p += 8;
+        }
+        if (p == end)
             break;
+        const unsigned char b = *p++;
+        if (b != '\r') {
+            *out++ = AnsiToUnicode(b);
+            continue;
+        }
         *out++ = u'\n';
-        p = cr + 1;
         if (p < end && *p == '\n')
             ++p;
     }
@@ -38,15 +80,26 @@ void EncodeDocument(std::u16string_view text, char *out)
     const char16_t *p = text.data();
     const char16_t *const end = p + text.size();
     while (p < end) {
-        const char16_t *lineEnd =
-            std::find_if(p, end, [](char16_t ch) { return ch == u'\n' || ch == ParagraphSeparator; });
-        EncodeAnsi(std::u16string_view(p, size_t(lineEnd - p)), out);
-        out += lineEnd - p;
-        if (lineEnd == end)
+        // Four ASCII units without a line break at a time: they narrow unchanged.
+        while (end - p >= 4) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, p, 8);
+            if ((chunk & HighBits16) || HasUnit(chunk, 0x000A000A000A000Aull))
+                break;
+            for (int i = 0; i < 4; ++i)
+                out[i] = char(p[i]);
+            out += 4;
+            p += 4;
+        }
+        if (p == end)
             break;
-        *out++ = '\r';
-        *out++ = '\n';
-        p = lineEnd + 1;
+        const char16_t ch = *p++;
+        if (ch == u'\n' || ch == ParagraphSeparator) {
+            *out++ = '\r';
+            *out++ = '\n';
+        } else {
+            EncodeAnsi(std::u16string_view(&ch, 1), out++);
+        }
     }
 }
 
