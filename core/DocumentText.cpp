@@ -3,6 +3,7 @@
 #include "core/CodePage.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -11,22 +12,25 @@ namespace core {
 namespace {
 
 constexpr std::uint64_t HighBits8 = 0x8080808080808080ull;
-constexpr std::uint64_t Ones8 = 0x0101010101010101ull;
-constexpr std::uint64_t HighBits16 = 0xFF80FF80FF80FF80ull;
-constexpr std::uint64_t Ones16 = 0x0001000100010001ull;
-constexpr std::uint64_t Sign16 = 0x8000800080008000ull;
 
-// True when one of the eight bytes of x equals the byte in every lane of pattern.
-constexpr bool HasByte(std::uint64_t x, std::uint64_t pattern)
+// Decodes a run that holds no CR: eight bytes at a time, plain ASCII widened directly,
+// anything else through the table.
+char16_t *DecodeRun(const unsigned char *p, const unsigned char *end, char16_t *out)
 {
-    const std::uint64_t v = x ^ pattern;
-    return ((v - Ones8) & ~v & HighBits8) != 0;
-}
-
-constexpr bool HasUnit(std::uint64_t x, std::uint64_t pattern)
-{
-    const std::uint64_t v = x ^ pattern;
-    return ((v - Ones16) & ~v & Sign16) != 0;
+    for (; end - p >= 8; p += 8, out += 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, p, 8);
+        if (chunk & HighBits8) {
+            for (int i = 0; i < 8; ++i)
+                out[i] = AnsiToUnicode(p[i]);
+        } else {
+            for (int i = 0; i < 8; ++i)
+                out[i] = char16_t(p[i]);
+        }
+    }
+    while (p < end)
+        *out++ = AnsiToUnicode(*p++);
+    return out;
 }
 
 } // namespace
@@ -37,31 +41,13 @@ size_t DecodeDocument(std::string_view bytes, char16_t *out)
     const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const unsigned char *const end = p + bytes.size();
     while (p < end) {
-        // Eight bytes without CR at a time: plain ASCII widens unchanged, anything else
-        // goes through the table.
-        while (end - p >= 8) {
-            std::uint64_t chunk;
-            std::memcpy(&chunk, p, 8);
-            if (HasByte(chunk, 0x0D0D0D0D0D0D0D0Dull))
-                break;
-            if (chunk & HighBits8) {
-                for (int i = 0; i < 8; ++i)
-                    out[i] = AnsiToUnicode(p[i]);
-            } else {
-                for (int i = 0; i < 8; ++i)
-                    out[i] = char16_t(p[i]);
-            }
-            out += 8;
-            p += 8;
-        }
-        if (p == end)
+        const void *found = std::memchr(p, '\r', size_t(end - p));
+        const unsigned char *cr = found ? static_cast<const unsigned char *>(found) : end;
+        out = DecodeRun(p, cr, out);
+        if (cr == end)
             break;
-        const unsigned char b = *p++;
-        if (b != '\r') {
-            *out++ = AnsiToUnicode(b);
-            continue;
-        }
         *out++ = u'\n';
+        p = cr + 1;
         if (p < end && *p == '\n')
             ++p;
     }
@@ -75,30 +61,34 @@ size_t EncodedDocumentSize(std::u16string_view text)
     return text.size() + size_t(breaks);
 }
 
+namespace {
+
+// The byte of every UTF-16 unit, '?' where the code page has none. Line breaks are
+// handled before the table is asked.
+const std::array<unsigned char, 65536> &EncodeTable()
+{
+    static const std::array<unsigned char, 65536> table = [] {
+        std::array<unsigned char, 65536> t{};
+        for (int ch = 0; ch < 65536; ++ch) {
+            const int b = UnicodeToAnsi(char16_t(ch));
+            t[size_t(ch)] = b < 0 ? '?' : static_cast<unsigned char>(b);
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
 void EncodeDocument(std::u16string_view text, char *out)
 {
-    const char16_t *p = text.data();
-    const char16_t *const end = p + text.size();
-    while (p < end) {
-        // Four ASCII units without a line break at a time: they narrow unchanged.
-        while (end - p >= 4) {
-            std::uint64_t chunk;
-            std::memcpy(&chunk, p, 8);
-            if ((chunk & HighBits16) || HasUnit(chunk, 0x000A000A000A000Aull))
-                break;
-            for (int i = 0; i < 4; ++i)
-                out[i] = char(p[i]);
-            out += 4;
-            p += 4;
-        }
-        if (p == end)
-            break;
-        const char16_t ch = *p++;
+    const std::array<unsigned char, 65536> &table = EncodeTable();
+    for (const char16_t ch : text) {
         if (ch == u'\n' || ch == ParagraphSeparator) {
             *out++ = '\r';
             *out++ = '\n';
         } else {
-            EncodeAnsi(std::u16string_view(&ch, 1), out++);
+            *out++ = char(table[ch]);
         }
     }
 }
