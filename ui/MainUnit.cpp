@@ -491,7 +491,10 @@ QString TMain::RunFileDialog(QFileDialog *&dialog, bool save)
         dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dialog->setNameFilters(FileFilters);
-        dialog->setDefaultSuffix(QStringLiteral("bat"));
+        // Qt would add the suffix to a name chosen in the open dialog as well, and a file
+        // without an extension could then not be opened at all.
+        if (save)
+            dialog->setDefaultSuffix(QStringLiteral("bat"));
         // "*.*" meant every file on the platform of origin, also one without a dot.
         connect(dialog, &QFileDialog::filterSelected, dialog, [d = dialog](const QString &filter) {
             if (filter == FileFilters.last())
@@ -646,9 +649,19 @@ void TMain::TBBefehlClick() { platform::ShowModal(*BefehlDlg); }
 
 void TMain::MParameterClick() { platform::ShowModal(*ParameterDlg); }
 
-void TMain::MEinstellungenClick() { platform::ShowModal(*SetupDlg); }
+void TMain::MEinstellungenClick()
+{
+    SetupDlg->Prepare();
+    platform::ShowModal(*SetupDlg);
+}
 
-void TMain::MInfoClick() { platform::ShowModal(*InfoDlg); }
+void TMain::MInfoClick()
+{
+    InfoDlg->LProgramm->setText(ProgramTitle);
+    InfoDlg->LCopyright->setText(InfoCopyright);
+    InfoDlg->setWindowTitle(InfoCaption);
+    platform::ShowModal(*InfoDlg);
+}
 
 void TMain::MHilfeClick() { platform::ShowHelpContents(this); }
 
