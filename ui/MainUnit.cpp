@@ -427,14 +427,25 @@ int TMain::ConfirmUnsaved()
     return DialogAnswer;
 }
 
-// The raw text keeps a no-break space that toPlainText would turn into a blank.
+// The raw text keeps a no-break space that toPlainText would turn into a blank. It is
+// encoded piece by piece into one small buffer: a buffer as large as the file would cost
+// more in fresh memory than the encoding itself.
 bool TMain::SaveText(const QString &path)
 {
     const QString text = Edit->document()->toRawText();
     const std::u16string_view view(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size()));
-    QByteArray bytes(qsizetype(core::EncodedDocumentSize(view)), Qt::Uninitialized);
-    core::EncodeDocument(view, bytes.data());
-    return platform::WriteWholeFile(path, bytes);
+    constexpr size_t PieceLength = 256 * 1024;
+    QByteArray buffer(qsizetype(2 * PieceLength), Qt::Uninitialized);
+    return platform::WriteWholeFile(path, [&](QIODevice &file) {
+        for (size_t at = 0; at < view.size(); at += PieceLength) {
+            const std::u16string_view piece = view.substr(at, PieceLength);
+            const qsizetype size = qsizetype(core::EncodedDocumentSize(piece));
+            core::EncodeDocument(piece, buffer.data());
+            if (file.write(buffer.constData(), size) != size)
+                return false;
+        }
+        return true;
+    });
 }
 
 // Reads the whole file before the editor is touched: a failed load leaves the document.
