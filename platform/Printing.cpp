@@ -1,0 +1,155 @@
+#include "platform/Printing.h"
+
+#include "core/PrintLayout.h"
+#include "platform/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScopeGuard>
+#include <QTextDocument>
+
+#include <optional>
+
+namespace platform {
+namespace {
+
+bool JobOpen = false;
+
+// The document as lines: toRawText keeps the no-break space that toPlainText would
+// turn into a blank, and separates paragraphs by U+2029.
+std::u16string EditorText(const QPlainTextEdit &editor)
+{
+    QString text = editor.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text.toStdU16String();
+}
+
+core::PrintMetrics ChannelMetrics(const QFontMetrics &font, const QPrinter &printer)
+{
+    core::PrintMetrics metrics;
+    metrics.TextWidth = [font](std::u16string_view text) {
+        return font.horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size())));
+    };
+    metrics.TextHeight = font.height();
+    metrics.CharHeight = font.height();
+    metrics.AverageCharWidth = font.averageCharWidth();
+    metrics.PageWidth = printer.width();
+    metrics.PageHeight = printer.height();
+    return metrics;
+}
+
+// The print dialog is made for each use; it opens where it was last closed.
+int ShowPrintDialog(QPrintDialog &dialog)
+{
+    static std::optional<QPoint> lastPlace;
+    dialog.adjustSize();
+    if (lastPlace)
+        dialog.move(*lastPlace);
+    else
+        CentreOnScreen(dialog);
+    const int result = dialog.exec();
+    lastPlace = dialog.pos();
+    return result;
+}
+
+} // namespace
+
+std::unique_ptr<QPrinter> MakePrinter()
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(QString());
+    return printer;
+}
+
+bool IsUsablePrinter(const QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty()
+           && QPrinterInfo::availablePrinterNames().contains(printer.printerName());
+}
+
+bool RunPrintDialog(QPrinter &printer, QWidget *owner)
+{
+    QPrintDialog dialog(&printer, owner);
+    dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    // No page range, no selection, no print to file.
+    dialog.setOptions(QAbstractPrintDialog::PrintCollateCopies);
+    return ShowPrintDialog(dialog) == QDialog::Accepted;
+}
+
+PrintOutcome PrintEditorText(std::unique_ptr<QPrinter> &printer, const QPlainTextEdit &editor, QWidget *owner)
+{
+    try {
+        if (JobOpen || QPrinterInfo::availablePrinters().isEmpty())
+            return PrintOutcome::Failed;
+        if (!printer) {
+            if (QPrinterInfo::defaultPrinter().isNull())
+                return PrintOutcome::Failed;
+            printer = MakePrinter();
+        }
+        if (!IsUsablePrinter(*printer))
+            return PrintOutcome::Failed;
+        if (!OpenPrintDialog(*printer, owner))
+            return PrintOutcome::Cancelled;
+        if (!IsUsablePrinter(*printer))
+            return PrintOutcome::Failed;
+        const std::vector<std::u16string> lines = core::PrintLines(EditorText(editor));
+        const QFont font = PrinterFont(editor.font(), editor.logicalDpiY());
+        const QColor colour = editor.palette().color(QPalette::Active, QPalette::Text);
+        return PrintPlainText(*printer, lines, font, colour) ? PrintOutcome::Printed : PrintOutcome::Failed;
+    } catch (...) {
+        return PrintOutcome::Failed;
+    }
+}
+
+QFont PrinterFont(const QFont &editorFont, int screenDotsPerInch)
+{
+    QFont font(editorFont.family());
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    const int points = editorFont.pixelSize() > 0
+                           ? core::PointSizeFromPixels(editorFont.pixelSize(), screenDotsPerInch)
+                           : qRound(editorFont.pointSizeF());
+    font.setPointSize(qMax(1, points));
+    return font;
+}
+
+bool PrintPlainText(QPrinter &printer, const std::vector<std::u16string> &lines, const QFont &font,
+                    const QColor &colour)
+{
+    if (JobOpen)
+        return false;
+    JobOpen = true;
+    const auto closeJob = qScopeGuard([] { JobOpen = false; });
+
+    // Everything that can fail is done before the job opens: Qt's printers cannot cancel
+    // a job once it has begun, so a job that fails later is ended as it is.
+    const QFontMetrics metrics(font, &printer);
+    const std::vector<core::PrintPage> pages = core::LayOutPrint(lines, ChannelMetrics(metrics, printer));
+    printer.setDocName(QString());
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    painter.setFont(font);
+    painter.setPen(colour);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !printer.newPage()) {
+            painter.end();
+            return false;
+        }
+        for (const core::PrintRun &run : pages[i].Runs)
+            painter.drawText(QPoint(run.X, run.Y + metrics.ascent()), QString::fromStdU16String(run.Text));
+        // The window stays usable while the job is written.
+        QCoreApplication::processEvents();
+    }
+    return painter.end();
+}
+
+bool PrintJobOpen() { return JobOpen; }
+
+} // namespace platform
