@@ -35,13 +35,41 @@ struct PrintPage {
 // empty line, and an empty text has no line at all.
 std::vector<std::u16string> PrintLines(std::u16string_view text);
 
-// Lays the lines out from the top-left corner of the printable area: each line moves
-// down by its height (printed text height + 2, or the character height when nothing
-// was printed), a page ends when less than two such heights remain, tabs go to the next
+// Lays lines out from the top-left corner of the printable area: each line moves down
+// by its height (printed text height + 2, or the character height when nothing was
+// printed), a page ends when less than two such heights remain, tabs go to the next
 // multiple of eight average character widths or end the line past the right edge, text
 // too wide continues at the left edge of the next line, and a form feed starts a new
-// page at once. There is always at least one page; a page left empty at the very end
-// is not part of the job.
+// page at once. A job has at least one page; pages left empty at its very end are
+// dropped.
+class PrintChannel
+{
+public:
+    explicit PrintChannel(PrintMetrics metrics);
+
+    void WriteLine(std::u16string_view line);
+    // The pages that are complete so far, each given out once, so that a job can be
+    // drawn while it is laid out.
+    std::vector<PrintPage> TakeCompletePages();
+    // The remaining pages once every line is written.
+    std::vector<PrintPage> Finish();
+
+private:
+    void Out(std::u16string_view text);
+    std::size_t FittingChars(std::u16string_view text, int room) const;
+    void AdvanceToTabStop();
+    void EndLine();
+    void NewPage();
+
+    PrintMetrics m;
+    std::vector<PrintPage> pages; // pages not given out yet; the last is the current one
+    bool gaveOutPages = false;
+    int x = 0;
+    int y = 0;
+    int lineHeight = 0; // 0 while nothing is printed on the current line
+};
+
+// The whole job at once.
 std::vector<PrintPage> LayOutPrint(const std::vector<std::u16string> &lines, const PrintMetrics &metrics);
 
 // The size in whole points of a font set in pixels on a screen of the given resolution,

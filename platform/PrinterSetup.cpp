@@ -110,7 +110,7 @@ void BuildDialog(QWidget *owner)
     Setup.Dialog = dialog;
     dialog->setObjectName(QStringLiteral("PrinterSetupDialog1"));
     dialog->setAccessibleName(QStringLiteral("Druckereinrichtung"));
-    MakeDialogFrame(*dialog, 430, 270, QStringLiteral("Druckereinrichtung"));
+    MakeDialogFrame(*dialog, 430, 290, QStringLiteral("Druckereinrichtung"));
 
     auto *printerBox = Named(new QGroupBox(QStringLiteral("Drucker")), "GBDrucker", QStringLiteral("Drucker"));
     auto *printerForm = new QFormLayout(printerBox);

@@ -28,20 +28,6 @@ std::u16string EditorText(const QPlainTextEdit &editor)
     return text.toStdU16String();
 }
 
-core::PrintMetrics ChannelMetrics(const QFontMetrics &font, const QPrinter &printer)
-{
-    core::PrintMetrics metrics;
-    metrics.TextWidth = [font](std::u16string_view text) {
-        return font.horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size())));
-    };
-    metrics.TextHeight = font.height();
-    metrics.CharHeight = font.height();
-    metrics.AverageCharWidth = font.averageCharWidth();
-    metrics.PageWidth = printer.width();
-    metrics.PageHeight = printer.height();
-    return metrics;
-}
-
 // The print dialog is made for each use; it opens where it was last closed.
 int ShowPrintDialog(QPrintDialog &dialog)
 {
@@ -69,6 +55,21 @@ bool IsUsablePrinter(const QPrinter &printer)
 {
     return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty()
            && QPrinterInfo::availablePrinterNames().contains(printer.printerName());
+}
+
+core::PrintMetrics ChannelMetrics(const QFont &font, const QPrinter &printer)
+{
+    const QFontMetrics measure(font, &printer);
+    core::PrintMetrics metrics;
+    metrics.TextWidth = [measure](std::u16string_view text) {
+        return measure.horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size())));
+    };
+    metrics.TextHeight = measure.height();
+    metrics.CharHeight = measure.height();
+    metrics.AverageCharWidth = measure.averageCharWidth();
+    metrics.PageWidth = printer.width();
+    metrics.PageHeight = printer.height();
+    return metrics;
 }
 
 bool RunPrintDialog(QPrinter &printer, QWidget *owner)
@@ -127,27 +128,39 @@ bool PrintPlainText(QPrinter &printer, const std::vector<std::u16string> &lines,
     JobOpen = true;
     const auto closeJob = qScopeGuard([] { JobOpen = false; });
 
-    // Everything that can fail is done before the job opens: Qt's printers cannot cancel
-    // a job once it has begun, so a job that fails later is ended as it is.
-    const QFontMetrics metrics(font, &printer);
-    const std::vector<core::PrintPage> pages = core::LayOutPrint(lines, ChannelMetrics(metrics, printer));
     printer.setDocName(QString());
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
     painter.setFont(font);
     painter.setPen(colour);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0 && !printer.newPage()) {
+    const int ascent = QFontMetrics(font, &printer).ascent();
+    bool firstPage = true;
+    // Each page is drawn as soon as it is laid out, and the event loop runs after it, so
+    // that the window stays usable however long the document is.
+    const auto draw = [&](const std::vector<core::PrintPage> &pages) {
+        for (const core::PrintPage &page : pages) {
+            if (!firstPage && !printer.newPage())
+                return false;
+            firstPage = false;
+            for (const core::PrintRun &run : page.Runs)
+                painter.drawText(QPoint(run.X, run.Y + ascent), QString::fromStdU16String(run.Text));
+            QCoreApplication::processEvents();
+        }
+        return true;
+    };
+    // Qt's printers cannot cancel a job once it has begun: a job that fails is ended as
+    // far as it got.
+    core::PrintChannel channel(ChannelMetrics(font, printer));
+    for (const std::u16string &line : lines) {
+        channel.WriteLine(line);
+        if (!draw(channel.TakeCompletePages())) {
             painter.end();
             return false;
         }
-        for (const core::PrintRun &run : pages[i].Runs)
-            painter.drawText(QPoint(run.X, run.Y + metrics.ascent()), QString::fromStdU16String(run.Text));
-        // The window stays usable while the job is written.
-        QCoreApplication::processEvents();
     }
-    return painter.end();
+    const bool drawn = draw(channel.Finish());
+    return painter.end() && drawn;
 }
 
 bool PrintJobOpen() { return JobOpen; }

@@ -1,6 +1,8 @@
 #pragma once
 // Printing the editor's text as a plain listing on the current printer: the print dialog,
 // then one job drawn through the plain-text printer channel.
+#include "core/PrintLayout.h"
+
 #include <QColor>
 #include <QFont>
 
@@ -36,6 +38,9 @@ PrintOutcome PrintEditorText(std::unique_ptr<QPrinter> &printer, const QPlainTex
 
 // The editor's font for the printer: same family, regular, in whole points.
 QFont PrinterFont(const QFont &editorFont, int screenDotsPerInch);
+
+// The font's measurements on the printer, in its device pixels, for the layout.
+core::PrintMetrics ChannelMetrics(const QFont &font, const QPrinter &printer);
 
 // One job on the printer, without a document name: lays the lines out and draws them
 // page by page, letting the event loop run between pages. False when the job cannot

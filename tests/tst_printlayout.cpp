@@ -140,8 +140,20 @@ void PrintLayoutTest::layout()
     QFETCH(QString, text);
     QFETCH(int, pageHeight);
     QFETCH(QString, pages);
-    const auto laidOut = core::LayOutPrint(core::PrintLines(text.toStdU16String()), Metrics(pageHeight));
-    QCOMPARE(Describe(laidOut), pages);
+    const auto lines = core::PrintLines(text.toStdU16String());
+    QCOMPARE(Describe(core::LayOutPrint(lines, Metrics(pageHeight))), pages);
+
+    // Taken page by page while the lines are written, the job is the same.
+    core::PrintChannel channel(Metrics(pageHeight));
+    std::vector<core::PrintPage> taken;
+    for (const std::u16string &line : lines) {
+        channel.WriteLine(line);
+        for (core::PrintPage &page : channel.TakeCompletePages())
+            taken.push_back(std::move(page));
+    }
+    for (core::PrintPage &page : channel.Finish())
+        taken.push_back(std::move(page));
+    QCOMPARE(Describe(taken), pages);
 }
 
 void PrintLayoutTest::pointSize_data()
