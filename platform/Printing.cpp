@@ -76,8 +76,9 @@ bool RunPrintDialog(QPrinter &printer, QWidget *owner)
 {
     QPrintDialog dialog(&printer, owner);
     dialog.setObjectName(QStringLiteral("PrintDialog1"));
-    // No page range, no selection, no print to file.
-    dialog.setOptions(QAbstractPrintDialog::PrintCollateCopies);
+    // The printer's properties (shown with the page size) and copies; no page range, no
+    // selection, no print to file.
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
     return ShowPrintDialog(dialog) == QDialog::Accepted;
 }
 

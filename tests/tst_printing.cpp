@@ -81,7 +81,7 @@ public:
         lpadmin = QStandardPaths::findExecutable(QStringLiteral("lpadmin"), sbin);
         if (lpadmin.isEmpty())
             lpadmin = QStandardPaths::findExecutable(QStringLiteral("lpadmin"));
-        for (const char *tool : {"lpstat", "pdfinfo", "pdftotext"})
+        for (const char *tool : {"lp", "lpstat", "pdfinfo", "pdftotext"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 return QStringLiteral("%1 is not installed (packages cups, poppler-utils)").arg(QLatin1String(tool));
         if (cupsd.isEmpty() || lpadmin.isEmpty() || !QDir(BackendFolder).exists())
@@ -104,7 +104,9 @@ public:
             return QStringLiteral("lpadmin refused the queue: ") + output;
         // The queue is this program's default printer; the system's default stays as it is.
         qputenv("LPDEST", Queue.toLocal8Bit());
-        return QString();
+        return KeepsJobs() ? QString()
+                           : QStringLiteral("a job sent with lp did not arrive through the test's backend "
+                                            "(see /var/log/cups/error_log)");
     }
 
     void TearDown()
@@ -141,6 +143,22 @@ private:
                    "if [ -n \"$6\" ]; then cp \"$6\" \"$out.part\"; else cat > \"$out.part\"; fi\n"
                    "mv \"$out.part\" \"$out.pdf\"\n")
             .arg(backend, Jobs);
+    }
+
+    // A job sent with lp arrives, so that a missing job later is the program's fault.
+    bool KeepsJobs() const
+    {
+        const QString probe = Jobs + QStringLiteral("/probe.txt");
+        testsupport::WriteFile(probe, "probe\n");
+        int exitCode = 0;
+        Run(QStringLiteral("lp"), {QStringLiteral("-d"), Queue, probe}, &exitCode);
+        QFile::remove(probe);
+        for (int tries = 0; exitCode == 0 && tries < 200 && JobFiles().isEmpty(); ++tries)
+            QTest::qWait(100);
+        const QStringList kept = JobFiles();
+        for (const QString &file : QDir(Jobs).entryList(QDir::Files))
+            QFile::remove(Jobs + QLatin1Char('/') + file);
+        return !kept.isEmpty();
     }
 
     bool SchedulerRunning() const
@@ -212,6 +230,13 @@ QStringList Lines(const QString &pageText)
 
 } // namespace
 
+// The tests that print through the real queue say plainly why they cannot run here.
+#define SKIP_WITHOUT_QUEUE()                                                              \
+    do {                                                                                  \
+        if (!queueProblem.isEmpty())                                                      \
+            QSKIP(qPrintable(QStringLiteral("no CUPS queue of the test's own: ") + queueProblem)); \
+    } while (false)
+
 class PrintingTest : public QObject
 {
     Q_OBJECT
@@ -226,16 +251,17 @@ private slots:
     void secondJobWhileOneIsOpen();
     void cancelPrintsNothing();
     void realPrint();
+    void emptyDocumentStillMakesAJob();
     void setupChoiceIsUsedByTheNextPrint();
     void printStartedWhileAJobIsOpen();
 
 private:
-    bool NeedQueue();
     // Prints through the handler with the print dialog answered by Enter, checks the
     // messages that appeared meanwhile, and returns the job's file.
     QString PrintAnswered(const std::function<void(QWidget *)> &beforeEnter = {},
                           const QStringList &expectedMessages = {});
-    QString WaitForJob(int before);
+    // The one job that arrives after the jobs in before.
+    QString WaitForJob(const QStringList &before);
 
     KeepingQueue queue;
     QString queueProblem;
@@ -258,26 +284,23 @@ void PrintingTest::cleanup()
     testsupport::StopProgram();
 }
 
-bool PrintingTest::NeedQueue()
+QString PrintingTest::WaitForJob(const QStringList &before)
 {
-    if (!queueProblem.isEmpty())
-        qWarning("no CUPS queue of the test's own: %s", qPrintable(queueProblem));
-    return queueProblem.isEmpty();
-}
-
-QString PrintingTest::WaitForJob(int before)
-{
+    QStringList arrived;
     [&] {
-        QTRY_VERIFY_WITH_TIMEOUT(queue.JobFiles().size() > before, 30000);
-        QCOMPARE(queue.JobFiles().size(), before + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(queue.JobFiles().size() > before.size(), 30000);
+        for (const QString &file : queue.JobFiles())
+            if (!before.contains(file))
+                arrived << file;
+        QCOMPARE(arrived.size(), 1);
     }();
-    return queue.Jobs + QLatin1Char('/') + queue.JobFiles().last();
+    return arrived.isEmpty() ? QString() : queue.Jobs + QLatin1Char('/') + arrived.first();
 }
 
 QString PrintingTest::PrintAnswered(const std::function<void(QWidget *)> &beforeEnter,
                                    const QStringList &expectedMessages)
 {
-    const int before = int(queue.JobFiles().size());
+    const QStringList before = queue.JobFiles();
     QString dialogName;
     auto *answer = testsupport::AnswerNextModal([&](QWidget *dialog) {
         dialogName = dialog->objectName();
@@ -365,8 +388,7 @@ void PrintingTest::secondJobWhileOneIsOpen()
 // Cancelling the print dialog prints nothing and says nothing; the next job is the next print.
 void PrintingTest::cancelPrintsNothing()
 {
-    if (!NeedQueue())
-        QSKIP("no CUPS queue can be set up here; see the warning above");
+    SKIP_WITHOUT_QUEUE();
     Main->Edit->setPlainText(QStringLiteral("ABGEBROCHEN"));
     const int before = int(queue.JobFiles().size());
     auto *answer = testsupport::AnswerNextModal([](QWidget *dialog) { testsupport::PressKey(dialog, Qt::Key_Escape); });
@@ -386,8 +408,7 @@ void PrintingTest::cancelPrintsNothing()
 // path; two copies go to the printer, the text is sent once.
 void PrintingTest::realPrint()
 {
-    if (!NeedQueue())
-        QSKIP("no CUPS queue can be set up here; see the warning above");
+    SKIP_WITHOUT_QUEUE();
     QString longLine;
     for (int i = 0; i < 20; ++i)
         longLine += QStringLiteral("%1123456789").arg(i % 10);
@@ -395,15 +416,24 @@ void PrintingTest::realPrint()
     Main->Edit->setPlainText(umlauts + QLatin1Char('\n') + longLine + QStringLiteral("\nA\tB\n\f\nSeite zwei\n"));
 
     QString chosenPrinter;
+    QStringList printerChoice;
+    bool properties = false;
     const Job job = ReadJob(PrintAnswered([&](QWidget *dialog) {
-        if (auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers")))
+        if (auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"))) {
             chosenPrinter = printers->currentText();
+            for (int i = 0; i < printers->count(); ++i)
+                printerChoice << printers->itemText(i);
+        }
+        if (auto *button = dialog->findChild<QWidget *>(QStringLiteral("properties")))
+            properties = button->isVisibleTo(dialog);
         if (auto *copies = dialog->findChild<QSpinBox *>(QStringLiteral("copies")))
             copies->setValue(2);
     }));
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(chosenPrinter, queue.Queue);
+    QVERIFY(properties);
+    QCOMPARE(printerChoice, QPrinterInfo::availablePrinterNames()); // no printing to a file
     QCOMPARE(job.arguments.value(2), QString()); // no document name
     QCOMPARE(job.arguments.value(3), QStringLiteral("2"));
     QCOMPARE(job.pages, 2);
@@ -428,12 +458,21 @@ void PrintingTest::realPrint()
     QVERIFY2(qAbs(drop - lineStep) < lineStep * 0.1, qPrintable(QStringLiteral("%1 %2").arg(drop).arg(lineStep)));
 }
 
+void PrintingTest::emptyDocumentStillMakesAJob()
+{
+    SKIP_WITHOUT_QUEUE();
+    const Job job = ReadJob(PrintAnswered());
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(job.pages, 1);
+    QCOMPARE(Lines(job.pageTexts.value(0)), QStringList());
+}
+
 // OK in the set-up dialog makes printer, paper and orientation current for the next
 // print; Cancel changes nothing.
 void PrintingTest::setupChoiceIsUsedByTheNextPrint()
 {
-    if (!NeedQueue())
-        QSKIP("no CUPS queue can be set up here; see the warning above");
+    SKIP_WITHOUT_QUEUE();
     QString caption;
     QStringList printerNames;
     auto *answer = testsupport::AnswerNextModal([&](QWidget *dialog) {
@@ -480,8 +519,7 @@ void PrintingTest::setupChoiceIsUsedByTheNextPrint()
 // in progress is finished whole.
 void PrintingTest::printStartedWhileAJobIsOpen()
 {
-    if (!NeedQueue())
-        QSKIP("no CUPS queue can be set up here; see the warning above");
+    SKIP_WITHOUT_QUEUE();
     QStringList lines;
     for (int i = 1; i <= 400; ++i)
         lines << QStringLiteral("Zeile %1").arg(i);
