@@ -1,6 +1,8 @@
 #include "ui/MainUnit.h"
 
+#include "core/CodePage.h"
 #include "core/Configuration.h"
+#include "core/DocumentText.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBoxes.h"
@@ -18,6 +20,10 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -41,6 +47,9 @@ const QString ConfigurationWriteFailed = QStringLiteral(
     "Kann Konfigurationsdatei nicht schreiben. Die Tamrel-Einstellungen werden eventuell nicht "
     "richtig konfiguriert sein. Prüfen Sie bitte ob die Konfigurationsdatei \"TAMREL.INI\" "
     "schreibgeschützt ist.");
+const QStringList FileFilters = {QStringLiteral("Batch-Dateien (*.bat)"),
+                                 QStringLiteral("NDOS/4DOS Dateien (*.btm)"),
+                                 QStringLiteral("Alle Dateien (*.*)")};
 const QString SaveFailedText = QStringLiteral(
     "Es konnte nicht gespeichert werden. Das Ziellaufwerk ist voll oder die Datei ist "
     "schreibgeschützt.");
@@ -134,6 +143,61 @@ QIcon ToolbarIcon(const ToolbarButton &button)
 
 } // namespace
 
+// ---- The editor's code-page filter ----------------------------------------------------
+
+namespace {
+
+QString ToAnsiRepresentable(QString text)
+{
+    for (QChar &ch : text)
+        if (!core::IsAnsiRepresentable(ch.unicode()))
+            ch = QLatin1Char('?');
+    return text;
+}
+
+bool HoldsUnrepresentable(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return !core::IsAnsiRepresentable(ch.unicode()); });
+}
+
+} // namespace
+
+void TEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (!HoldsUnrepresentable(event->text())) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent replaced(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                       event->nativeVirtualKey(), event->nativeModifiers(), ToAnsiRepresentable(event->text()),
+                       event->isAutoRepeat(), ushort(event->count()));
+    QPlainTextEdit::keyPressEvent(&replaced);
+    event->setAccepted(replaced.isAccepted());
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!HoldsUnrepresentable(event->commitString())) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent replaced(event->preeditString(), event->attributes());
+    replaced.setCommitString(ToAnsiRepresentable(event->commitString()), event->replacementStart(),
+                             event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&replaced);
+}
+
+void TEdit::insertFromMimeData(const QMimeData *source)
+{
+    if (!source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData plain;
+    plain.setText(ToAnsiRepresentable(source->text()));
+    QPlainTextEdit::insertFromMimeData(&plain);
+}
+
 QString ConfigurationFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
@@ -166,7 +230,7 @@ TMain::~TMain() = default;
 
 void TMain::CreateEditor()
 {
-    Edit = new QPlainTextEdit(this);
+    Edit = new TEdit(this);
     Edit->setObjectName(QStringLiteral("Edit"));
     Edit->setAccessibleName(QStringLiteral("Edit"));
     QFont font(QStringLiteral("Courier"));
@@ -301,8 +365,26 @@ void TMain::FormCloseQuery(bool &CanClose)
     CanClose = true;
     if (!Edit->document()->isModified())
         return;
-    DialogAnswer = ConfirmUnsaved();
-    CanClose = DialogAnswer == platform::AnswerNo;
+    switch (ConfirmUnsaved()) {
+    case platform::AnswerNo:
+        break; // the changes are lost
+    case platform::AnswerYes:
+        switch (SaveDocumentFirst()) {
+        case SaveOutcome::Saved:
+            break;
+        case SaveOutcome::Failed:
+            SaveFailed();
+            CanClose = false;
+            break;
+        case SaveOutcome::Cancelled:
+            CanClose = false;
+            break;
+        }
+        break;
+    default:
+        CanClose = false;
+        break;
+    }
 }
 
 // ---- Configuration file -------------------------------------------------------------
@@ -347,10 +429,39 @@ int TMain::ConfirmUnsaved()
     return DialogAnswer;
 }
 
+// The raw text keeps a no-break space that toPlainText would turn into a blank.
+bool TMain::SaveText(const QString &path)
+{
+    const QString text = Edit->document()->toRawText();
+    const std::u16string_view view(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size()));
+    QByteArray bytes(qsizetype(core::EncodedDocumentSize(view)), Qt::Uninitialized);
+    core::EncodeDocument(view, bytes.data());
+    return platform::WriteWholeFile(path, bytes);
+}
+
+// Reads the whole file before the editor is touched: a failed load leaves the document.
+bool TMain::LoadText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    QString text(bytes.size(), Qt::Uninitialized);
+    const size_t length = core::DecodeDocument(std::string_view(bytes.constData(), size_t(bytes.size())),
+                                               reinterpret_cast<char16_t *>(text.data()));
+    text.truncate(qsizetype(length));
+    Edit->setPlainText(text);
+    return true;
+}
+
 void TMain::AdoptFile(const QString &path)
 {
     DocumentPath = path;
-    DocumentName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const std::u16string_view name =
+        core::FileNamePart(std::u16string_view(reinterpret_cast<const char16_t *>(path.utf16()), size_t(path.size())));
+    DocumentName = QString(reinterpret_cast<const QChar *>(name.data()), qsizetype(name.size()));
     SetWindowTitle();
 }
 
@@ -365,13 +476,151 @@ void TMain::MakeUntitled()
 
 void TMain::SaveFailed() { platform::ShowError(this, SaveFailedText); }
 
-void TMain::TBNeuClick() {}
+QString TMain::RunOpenDialog() { return RunFileDialog(OpenDialog1, false); }
 
-void TMain::TBOeffnenClick() {}
+QString TMain::RunSaveDialog() { return RunFileDialog(SaveDialog1, true); }
 
-void TMain::TBSpeichernClick() {}
+// Both file dialogs are made at their first use and then kept, so they remember the
+// last file. Qt's own dialog is used so that it speaks German and filters as below.
+QString TMain::RunFileDialog(QFileDialog *&dialog, bool save)
+{
+    if (!dialog) {
+        dialog = new QFileDialog(this);
+        dialog->setObjectName(save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog->setNameFilters(FileFilters);
+        // Qt would add the suffix to a name chosen in the open dialog as well, and a file
+        // without an extension could then not be opened at all.
+        if (save)
+            dialog->setDefaultSuffix(QStringLiteral("bat"));
+        // "*.*" meant every file on the platform of origin, also one without a dot.
+        connect(dialog, &QFileDialog::filterSelected, dialog, [d = dialog](const QString &filter) {
+            if (filter == FileFilters.last())
+                if (auto *model = d->findChild<QFileSystemModel *>())
+                    model->setNameFilters({QStringLiteral("*")});
+        });
+    }
+    if (platform::ShowModal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return QString();
+    const QString file = dialog->selectedFiles().constFirst();
+    // As on the platform of origin, the current folder follows the chosen file, so that a
+    // batch file normally runs in its own folder.
+    QDir::setCurrent(QFileInfo(file).absolutePath());
+    return file;
+}
 
-void TMain::MSpeichernunterClick() {}
+TMain::SaveOutcome TMain::SaveDocumentFirst()
+{
+    QString target = DocumentPath;
+    if (IsUntitled()) {
+        target = RunSaveDialog();
+        if (target.isEmpty())
+            return SaveOutcome::Cancelled;
+    }
+    return SaveText(target) ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+// Open without a guard: a file that cannot be read goes to the general error box.
+void TMain::OpenChosenFileUnguarded(const QString &file)
+{
+    if (file.isEmpty())
+        return;
+    if (!LoadText(file)) {
+        platform::ShowGeneralError(this, QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(file));
+        return;
+    }
+    AdoptFile(file);
+    Edit->document()->setModified(false);
+}
+
+void TMain::TBNeuClick()
+{
+    if (!Edit->document()->isModified()) {
+        MakeUntitled();
+        return;
+    }
+    switch (ConfirmUnsaved()) {
+    case platform::AnswerNo:
+        MakeUntitled();
+        break;
+    case platform::AnswerYes:
+        switch (SaveDocumentFirst()) {
+        case SaveOutcome::Saved:
+            MakeUntitled();
+            break;
+        case SaveOutcome::Failed:
+            SaveFailed();
+            break;
+        case SaveOutcome::Cancelled:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TMain::TBOeffnenClick()
+{
+    if (!Edit->document()->isModified()) {
+        OpenChosenFileUnguarded(RunOpenDialog());
+        return;
+    }
+    switch (ConfirmUnsaved()) {
+    case platform::AnswerNo:
+        OpenChosenFileUnguarded(RunOpenDialog());
+        break;
+    case platform::AnswerYes: {
+        // Guarded as a whole: a failure in saving or loading shows the save message.
+        const SaveOutcome saved = SaveDocumentFirst();
+        if (saved == SaveOutcome::Failed) {
+            SaveFailed();
+            break;
+        }
+        if (saved == SaveOutcome::Cancelled)
+            break;
+        const QString file = RunOpenDialog();
+        if (file.isEmpty())
+            break;
+        if (!LoadText(file)) {
+            SaveFailed();
+            break;
+        }
+        AdoptFile(file);
+        Edit->document()->setModified(false);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TMain::TBSpeichernClick()
+{
+    if (!IsUntitled()) {
+        if (SaveText(DocumentPath))
+            Edit->document()->setModified(false);
+        else
+            SaveFailed();
+        return;
+    }
+    MSpeichernunterClick();
+}
+
+void TMain::MSpeichernunterClick()
+{
+    const QString file = RunSaveDialog();
+    if (file.isEmpty())
+        return;
+    if (!SaveText(file)) {
+        SaveFailed();
+        return;
+    }
+    AdoptFile(file);
+    Edit->document()->setModified(false);
+}
 
 // ---- Menu handlers that forward ---------------------------------------------------------
 
@@ -400,9 +649,19 @@ void TMain::TBBefehlClick() { platform::ShowModal(*BefehlDlg); }
 
 void TMain::MParameterClick() { platform::ShowModal(*ParameterDlg); }
 
-void TMain::MEinstellungenClick() { platform::ShowModal(*SetupDlg); }
+void TMain::MEinstellungenClick()
+{
+    SetupDlg->Prepare();
+    platform::ShowModal(*SetupDlg);
+}
 
-void TMain::MInfoClick() { platform::ShowModal(*InfoDlg); }
+void TMain::MInfoClick()
+{
+    InfoDlg->LProgramm->setText(ProgramTitle);
+    InfoDlg->LCopyright->setText(InfoCopyright);
+    InfoDlg->setWindowTitle(InfoCaption);
+    platform::ShowModal(*InfoDlg);
+}
 
 void TMain::MHilfeClick() { platform::ShowHelpContents(this); }
 
