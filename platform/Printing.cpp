@@ -76,6 +76,7 @@ bool RunPrintDialog(QPrinter &printer, QWidget *owner)
 {
     QPrintDialog dialog(&printer, owner);
     dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    dialog.setAccessibleName(QStringLiteral("Drucken"));
     // The printer's properties (shown with the page size) and copies; no page range, no
     // selection, no print to file.
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);

@@ -66,8 +66,8 @@ QStringList MessagesDuring(const std::function<void()> &action)
     return texts;
 }
 
-// A raw CUPS queue whose backend, a script of ours, keeps each job's data and arguments
-// as files in a folder of the test's. cupsd runs a backend of mode 0700 as root.
+// Two raw CUPS queues whose backend, a script of ours, keeps each job's data, queue and
+// arguments as files in a folder of the test's. cupsd runs a backend of mode 0700 as root.
 class KeepingQueue
 {
 public:
@@ -92,16 +92,19 @@ public:
         const QString pid = QString::number(QCoreApplication::applicationPid());
         backend = QStringLiteral("tamreltest%1").arg(pid);
         Queue = QStringLiteral("TamrelTest%1").arg(pid);
+        OtherQueue = QStringLiteral("TamrelTestB%1").arg(pid);
         Jobs = testsupport::NewScratchFolder();
         backendPath = BackendFolder + QLatin1Char('/') + backend;
         testsupport::WriteFile(backendPath, BackendScript().toUtf8());
         QFile::setPermissions(backendPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        int exitCode = 0;
-        const QString output =
-            Run(lpadmin, {QStringLiteral("-p"), Queue, QStringLiteral("-E"), QStringLiteral("-v"), backend + QStringLiteral(":/")},
-                &exitCode);
-        if (exitCode != 0)
-            return QStringLiteral("lpadmin refused the queue: ") + output;
+        for (const QString &name : {Queue, OtherQueue}) {
+            int exitCode = 0;
+            const QString output = Run(lpadmin, {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                                 backend + QStringLiteral(":/")},
+                                       &exitCode);
+            if (exitCode != 0)
+                return QStringLiteral("lpadmin refused the queue: ") + output;
+        }
         // The queue is this program's default printer; the system's default stays as it is.
         qputenv("LPDEST", Queue.toLocal8Bit());
         return KeepsJobs() ? QString()
@@ -111,8 +114,9 @@ public:
 
     void TearDown()
     {
-        if (!Queue.isEmpty())
-            Run(lpadmin, {QStringLiteral("-x"), Queue});
+        for (const QString &name : {Queue, OtherQueue})
+            if (!name.isEmpty())
+                Run(lpadmin, {QStringLiteral("-x"), name});
         if (!backendPath.isEmpty())
             QFile::remove(backendPath);
         if (scheduler) {
@@ -126,7 +130,8 @@ public:
         return QDir(Jobs).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
     }
 
-    QString Queue;
+    QString Queue;      // this program's default printer
+    QString OtherQueue;
     QString Jobs;
 
 private:
@@ -139,7 +144,7 @@ private:
                    "# Keeps each job of the Tamrel printing test as a file.\n"
                    "if [ $# -eq 0 ]; then echo 'direct %1 \"Unknown\" \"Tamrel test printer\"'; exit 0; fi\n"
                    "out='%2'/job-$1\n"
-                   "printf '%s\\n' \"$@\" > \"$out.args\"\n"
+                   "printf '%s\\n' \"$PRINTER\" \"$@\" > \"$out.args\"\n"
                    "if [ -n \"$6\" ]; then cp \"$6\" \"$out.part\"; else cat > \"$out.part\"; fi\n"
                    "mv \"$out.part\" \"$out.pdf\"\n")
             .arg(backend, Jobs);
@@ -187,7 +192,7 @@ struct Job {
     int pages = 0;
     QSizeF pageSize;          // points
     QStringList pageTexts;    // pdftotext -layout, one entry per page
-    QStringList arguments;    // of the backend: job id, user, title, copies, options, file
+    QStringList arguments;    // the queue, then the backend's: job id, user, title, copies, options, file
     QList<QList<double>> lineTops; // of each page's printed lines, in points from the top
 };
 
@@ -434,8 +439,9 @@ void PrintingTest::realPrint()
     QCOMPARE(chosenPrinter, queue.Queue);
     QVERIFY(properties);
     QCOMPARE(printerChoice, QPrinterInfo::availablePrinterNames()); // no printing to a file
-    QCOMPARE(job.arguments.value(2), QString()); // no document name
-    QCOMPARE(job.arguments.value(3), QStringLiteral("2"));
+    QCOMPARE(job.arguments.value(0), queue.Queue);
+    QCOMPARE(job.arguments.value(3), QString()); // no document name
+    QCOMPARE(job.arguments.value(4), QStringLiteral("2"));
     QCOMPARE(job.pages, 2);
     QCOMPARE(job.pageTexts.size(), 2);
 
@@ -481,7 +487,7 @@ void PrintingTest::setupChoiceIsUsedByTheNextPrint()
         for (int i = 0; names && i < names->count(); ++i)
             printerNames << names->itemText(i);
         if (names)
-            names->setCurrentIndex(names->findText(queue.Queue));
+            names->setCurrentIndex(names->findText(queue.OtherQueue));
         auto *sizes = dialog->findChild<QComboBox *>(QStringLiteral("CBGroesse"));
         for (int i = 0; sizes && i < sizes->count(); ++i)
             if (sizes->itemText(i).startsWith(QStringLiteral("A5")))
@@ -492,9 +498,9 @@ void PrintingTest::setupChoiceIsUsedByTheNextPrint()
     QCOMPARE(MessagesDuring([] { Main->MDruckereinrichtungClick(); }), QStringList());
     QVERIFY(answer->seen);
     QCOMPARE(caption, QStringLiteral("Druckereinrichtung"));
-    QVERIFY(printerNames.contains(queue.Queue));
+    QVERIFY(printerNames.contains(queue.Queue) && printerNames.contains(queue.OtherQueue));
     QVERIFY(Main->Printer);
-    QCOMPARE(Main->Printer->printerName(), queue.Queue);
+    QCOMPARE(Main->Printer->printerName(), queue.OtherQueue);
     QCOMPARE(Main->Printer->pageLayout().pageSize().id(), QPageSize::A5);
     QCOMPARE(Main->Printer->pageLayout().orientation(), QPageLayout::Landscape);
 
@@ -507,9 +513,15 @@ void PrintingTest::setupChoiceIsUsedByTheNextPrint()
     QCOMPARE(Main->Printer->pageLayout().orientation(), QPageLayout::Landscape);
 
     Main->Edit->setPlainText(QStringLiteral("QUER"));
-    const Job job = ReadJob(PrintAnswered());
+    QString shownPrinter;
+    const Job job = ReadJob(PrintAnswered([&](QWidget *dialog) {
+        if (auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers")))
+            shownPrinter = printers->currentText();
+    }));
     if (QTest::currentTestFailed())
         return;
+    QCOMPARE(shownPrinter, queue.OtherQueue);
+    QCOMPARE(job.arguments.value(0), queue.OtherQueue);
     QCOMPARE(job.pages, 1);
     QVERIFY2(qAbs(job.pageSize.width() - 595.3) < 1 && qAbs(job.pageSize.height() - 419.5) < 1,
              qPrintable(QStringLiteral("%1 x %2").arg(job.pageSize.width()).arg(job.pageSize.height())));
