@@ -6,6 +6,8 @@
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PrinterSetup.h"
+#include "platform/Printing.h"
 #include "platform/SafeFile.h"
 #include "ui/BefehlDlgUnit.h"
 #include "ui/InfoDlgUnit.h"
@@ -682,9 +684,19 @@ void TMain::TBDebugClick() {}
 
 // ---- Printing ---------------------------------------------------------------------------------
 
-void TMain::TBDruckenClick() {}
+void TMain::TBDruckenClick()
+{
+    if (platform::PrintEditorText(Printer, *Edit, this) == platform::PrintOutcome::Failed)
+        platform::ShowError(this, QStringLiteral("Problem mit dem Druckertreiber. Bitte prüfen Sie, ob ein "
+                                                 "Drucker installiert ist."));
+}
 
-void TMain::MDruckereinrichtungClick() {}
+void TMain::MDruckereinrichtungClick()
+{
+    if (platform::ShowPrinterSetup(Printer, this) == platform::SetupOutcome::Failed)
+        platform::ShowError(this, QStringLiteral("Kein Drucker installiert. Bitte installieren Sie einen "
+                                                 "Drucker über Systemsteuerung - Drucker."));
+}
 
 // ---- Status bar --------------------------------------------------------------------------------
 
