@@ -47,6 +47,10 @@ const QString ConfigurationWriteFailed = QStringLiteral(
     "Kann Konfigurationsdatei nicht schreiben. Die Tamrel-Einstellungen werden eventuell nicht "
     "richtig konfiguriert sein. Prüfen Sie bitte ob die Konfigurationsdatei \"TAMREL.INI\" "
     "schreibgeschützt ist.");
+const QString PrinterDriverProblem = QStringLiteral(
+    "Problem mit dem Druckertreiber. Bitte prüfen Sie, ob ein Drucker installiert ist.");
+const QString NoPrinterInstalled = QStringLiteral(
+    "Kein Drucker installiert. Bitte installieren Sie einen Drucker über Systemsteuerung - Drucker.");
 const QStringList FileFilters = {QStringLiteral("Batch-Dateien (*.bat)"),
                                  QStringLiteral("NDOS/4DOS Dateien (*.btm)"),
                                  QStringLiteral("Alle Dateien (*.*)")};
@@ -538,12 +542,17 @@ void TMain::OpenChosenFileUnguarded(const QString &file)
 {
     if (file.isEmpty())
         return;
-    if (!LoadText(file)) {
+    if (!LoadAndAdopt(file))
         platform::ShowGeneralError(this, QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(file));
-        return;
-    }
+}
+
+bool TMain::LoadAndAdopt(const QString &file)
+{
+    if (!LoadText(file))
+        return false;
     AdoptFile(file);
     Edit->document()->setModified(false);
+    return true;
 }
 
 void TMain::TBNeuClick()
@@ -593,14 +602,8 @@ void TMain::TBOeffnenClick()
         if (saved == SaveOutcome::Cancelled)
             break;
         const QString file = RunOpenDialog();
-        if (file.isEmpty())
-            break;
-        if (!LoadText(file)) {
+        if (!file.isEmpty() && !LoadAndAdopt(file))
             SaveFailed();
-            break;
-        }
-        AdoptFile(file);
-        Edit->document()->setModified(false);
         break;
     }
     default:
@@ -687,15 +690,13 @@ void TMain::TBDebugClick() {}
 void TMain::TBDruckenClick()
 {
     if (platform::PrintEditorText(Printer, *Edit, this) == platform::PrintOutcome::Failed)
-        platform::ShowError(this, QStringLiteral("Problem mit dem Druckertreiber. Bitte prüfen Sie, ob ein "
-                                                 "Drucker installiert ist."));
+        platform::ShowError(this, PrinterDriverProblem);
 }
 
 void TMain::MDruckereinrichtungClick()
 {
     if (platform::ShowPrinterSetup(Printer, this) == platform::SetupOutcome::Failed)
-        platform::ShowError(this, QStringLiteral("Kein Drucker installiert. Bitte installieren Sie einen "
-                                                 "Drucker über Systemsteuerung - Drucker."));
+        platform::ShowError(this, NoPrinterInstalled);
 }
 
 // ---- Status bar --------------------------------------------------------------------------------
