@@ -26,6 +26,7 @@
 #include <QMimeData>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -286,9 +287,16 @@ void TMain::CreateToolbar()
 
     // While docked, a narrow grip on the left takes the place of the title bar; dragging
     // it floats the toolbar, whose window then shows its caption and close button.
-    ToolbarGrip = new QFrame(Toolbar1);
-    static_cast<QFrame *>(ToolbarGrip)->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    ToolbarGrip->setFixedWidth(6);
+    auto *grip = new QFrame(Toolbar1);
+    grip->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    grip->setLineWidth(1);
+    // The dock lays out a title bar by its size hint, which a layout gives it.
+    auto *gripLayout = new QHBoxLayout(grip);
+    gripLayout->setContentsMargins(0, 0, 0, 0);
+    gripLayout->addSpacing(4);
+    grip->setFixedWidth(6);
+    grip->setCursor(Qt::SizeAllCursor);
+    ToolbarGrip = grip;
     Toolbar1->setTitleBarWidget(ToolbarGrip);
     connect(Toolbar1, &QDockWidget::topLevelChanged, this, &TMain::ToolbarFloatingChanged);
 
@@ -330,6 +338,8 @@ void TMain::ToolbarFloatingChanged(bool floating)
         Toolbar1->setTitleBarWidget(nullptr);
         Toolbar1->setFeatures(Toolbar1->features() & ~QDockWidget::DockWidgetVerticalTitleBar);
         ToolbarGrip->hide();
+        // A floating toolbar is a small window just around its buttons.
+        Toolbar1->resize(Toolbar1->sizeHint());
     } else {
         Toolbar1->setFeatures(Toolbar1->features() | QDockWidget::DockWidgetVerticalTitleBar);
         Toolbar1->setTitleBarWidget(ToolbarGrip);
