@@ -178,7 +178,12 @@ void RunCase(const Case &c, const QString &folder, const QString &self)
     // The whole Save against writing the same bytes with QSaveFile.
     t.restart();
     const QString raw = Main->Edit->document()->toRawText();
-    std::printf("  the editor's toRawText alone %.3f s\n", Seconds(t));
+    const double rawSeconds = Seconds(t);
+    const std::u16string_view rawView(reinterpret_cast<const char16_t *>(raw.utf16()), size_t(raw.size()));
+    t.restart();
+    QByteArray rawBytes(qsizetype(core::EncodedDocumentSize(rawView)), Qt::Uninitialized);
+    core::EncodeDocument(rawView, rawBytes.data());
+    std::printf("  the editor's toRawText alone %.3f s; encoding all of it into one fresh buffer %.3f s\n", rawSeconds, Seconds(t));
     t.restart();
     Main->SaveText(path);
     const double save = Seconds(t);

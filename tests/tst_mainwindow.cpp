@@ -184,8 +184,17 @@ void MainWindowTest::toolbarFloatsAndCloses()
     QDockWidget *toolbar = Main->Toolbar1;
     QCOMPARE(toolbar->windowTitle(), QStringLiteral("Werkzeugleiste"));
     QCOMPARE(Main->dockWidgetArea(toolbar), Qt::TopDockWidgetArea);
-    QVERIFY(toolbar->titleBarWidget()); // docked: the grip only
-    toolbar->setFloating(true);
+    QWidget *grip = toolbar->titleBarWidget(); // docked: the grip only
+    QVERIFY(grip);
+    QCOMPARE(grip->width(), 6);
+    QVERIFY(Main->Toolbar1Buttons->geometry().left() >= grip->geometry().right());
+    // Dragging the grip floats the toolbar.
+    QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(3, 10));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(60, 120), grip->mapToGlobal(QPointF(60, 120)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grip, &drag);
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(60, 120));
+    QTRY_VERIFY(toolbar->isFloating());
     QVERIFY(toolbar->isWindow());
     QVERIFY(!toolbar->titleBarWidget()); // floating: caption and close button
     QVERIFY(toolbar->features() & QDockWidget::DockWidgetClosable);

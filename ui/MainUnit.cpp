@@ -8,6 +8,8 @@
 #include "platform/HelpViewer.h"
 #include "platform/Launch.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PrinterSetup.h"
+#include "platform/Printing.h"
 #include "platform/SafeFile.h"
 #include "ui/BefehlDlgUnit.h"
 #include "ui/InfoDlgUnit.h"
@@ -26,6 +28,7 @@
 #include <QMimeData>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -47,6 +50,10 @@ const QString ConfigurationWriteFailed = QStringLiteral(
     "Kann Konfigurationsdatei nicht schreiben. Die Tamrel-Einstellungen werden eventuell nicht "
     "richtig konfiguriert sein. Prüfen Sie bitte ob die Konfigurationsdatei \"TAMREL.INI\" "
     "schreibgeschützt ist.");
+const QString PrinterDriverProblem = QStringLiteral(
+    "Problem mit dem Druckertreiber. Bitte prüfen Sie, ob ein Drucker installiert ist.");
+const QString NoPrinterInstalled = QStringLiteral(
+    "Kein Drucker installiert. Bitte installieren Sie einen Drucker über Systemsteuerung - Drucker.");
 const QStringList FileFilters = {QStringLiteral("Batch-Dateien (*.bat)"),
                                  QStringLiteral("NDOS/4DOS Dateien (*.btm)"),
                                  QStringLiteral("Alle Dateien (*.*)")};
@@ -282,9 +289,16 @@ void TMain::CreateToolbar()
 
     // While docked, a narrow grip on the left takes the place of the title bar; dragging
     // it floats the toolbar, whose window then shows its caption and close button.
-    ToolbarGrip = new QFrame(Toolbar1);
-    static_cast<QFrame *>(ToolbarGrip)->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    ToolbarGrip->setFixedWidth(6);
+    auto *grip = new QFrame(Toolbar1);
+    grip->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    grip->setLineWidth(1);
+    // The dock lays out a title bar by its size hint, which a layout gives it.
+    auto *gripLayout = new QHBoxLayout(grip);
+    gripLayout->setContentsMargins(0, 0, 0, 0);
+    gripLayout->addSpacing(4);
+    grip->setFixedWidth(6);
+    grip->setCursor(Qt::SizeAllCursor);
+    ToolbarGrip = grip;
     Toolbar1->setTitleBarWidget(ToolbarGrip);
     connect(Toolbar1, &QDockWidget::topLevelChanged, this, &TMain::ToolbarFloatingChanged);
 
@@ -326,6 +340,8 @@ void TMain::ToolbarFloatingChanged(bool floating)
         Toolbar1->setTitleBarWidget(nullptr);
         Toolbar1->setFeatures(Toolbar1->features() & ~QDockWidget::DockWidgetVerticalTitleBar);
         ToolbarGrip->hide();
+        // A floating toolbar is a small window just around its buttons.
+        Toolbar1->resize(Toolbar1->sizeHint());
     } else {
         Toolbar1->setFeatures(Toolbar1->features() | QDockWidget::DockWidgetVerticalTitleBar);
         Toolbar1->setTitleBarWidget(ToolbarGrip);
@@ -429,14 +445,25 @@ int TMain::ConfirmUnsaved()
     return DialogAnswer;
 }
 
-// The raw text keeps a no-break space that toPlainText would turn into a blank.
+// The raw text keeps a no-break space that toPlainText would turn into a blank. It is
+// encoded piece by piece into one small buffer: a buffer as large as the file would cost
+// more in fresh memory than the encoding itself.
 bool TMain::SaveText(const QString &path)
 {
     const QString text = Edit->document()->toRawText();
     const std::u16string_view view(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size()));
-    QByteArray bytes(qsizetype(core::EncodedDocumentSize(view)), Qt::Uninitialized);
-    core::EncodeDocument(view, bytes.data());
-    return platform::WriteWholeFile(path, bytes);
+    constexpr size_t PieceLength = 256 * 1024;
+    QByteArray buffer(qsizetype(2 * PieceLength), Qt::Uninitialized);
+    return platform::WriteWholeFile(path, [&](QIODevice &file) {
+        for (size_t at = 0; at < view.size(); at += PieceLength) {
+            const std::u16string_view piece = view.substr(at, PieceLength);
+            const qsizetype size = qsizetype(core::EncodedDocumentSize(piece));
+            core::EncodeDocument(piece, buffer.data());
+            if (file.write(buffer.constData(), size) != size)
+                return false;
+        }
+        return true;
+    });
 }
 
 // Reads the whole file before the editor is touched: a failed load leaves the document.
@@ -527,12 +554,17 @@ void TMain::OpenChosenFileUnguarded(const QString &file)
 {
     if (file.isEmpty())
         return;
-    if (!LoadText(file)) {
+    if (!LoadAndAdopt(file))
         platform::ShowGeneralError(this, QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(file));
-        return;
-    }
+}
+
+bool TMain::LoadAndAdopt(const QString &file)
+{
+    if (!LoadText(file))
+        return false;
     AdoptFile(file);
     Edit->document()->setModified(false);
+    return true;
 }
 
 void TMain::TBNeuClick()
@@ -582,14 +614,8 @@ void TMain::TBOeffnenClick()
         if (saved == SaveOutcome::Cancelled)
             break;
         const QString file = RunOpenDialog();
-        if (file.isEmpty())
-            break;
-        if (!LoadText(file)) {
+        if (!file.isEmpty() && !LoadAndAdopt(file))
             SaveFailed();
-            break;
-        }
-        AdoptFile(file);
-        Edit->document()->setModified(false);
         break;
     }
     default:
@@ -699,9 +725,17 @@ void TMain::TBDebugClick() { RunDocument(*this, true); }
 
 // ---- Printing ---------------------------------------------------------------------------------
 
-void TMain::TBDruckenClick() {}
+void TMain::TBDruckenClick()
+{
+    if (platform::PrintEditorText(Printer, *Edit, this) == platform::PrintOutcome::Failed)
+        platform::ShowError(this, PrinterDriverProblem);
+}
 
-void TMain::MDruckereinrichtungClick() {}
+void TMain::MDruckereinrichtungClick()
+{
+    if (platform::ShowPrinterSetup(Printer, this) == platform::SetupOutcome::Failed)
+        platform::ShowError(this, NoPrinterInstalled);
+}
 
 // ---- Status bar --------------------------------------------------------------------------------
 

@@ -129,6 +129,7 @@ private:
     QString RunSaveDialog();
     QString RunFileDialog(QFileDialog *&dialog, bool save);
     void OpenChosenFileUnguarded(const QString &file);
+    bool LoadAndAdopt(const QString &file);
 
     void CreateEditor();
     void CreateMenus();
