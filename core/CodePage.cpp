@@ -1,37 +1,15 @@
 #include "core/CodePage.h"
 
-#include <array>
 
 namespace core {
-namespace {
 
-// Bytes 0x80..0x9F; the rest of the code page equals Latin-1.
-constexpr std::array<char16_t, 32> HighControlRange = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-constexpr std::array<char16_t, 256> MakeDecodeTable()
-{
-    std::array<char16_t, 256> table{};
-    for (int b = 0; b < 256; ++b)
-        table[b] = (b >= 0x80 && b < 0xA0) ? HighControlRange[b - 0x80] : char16_t(b);
-    return table;
-}
-
-constexpr std::array<char16_t, 256> DecodeTable = MakeDecodeTable();
-
-} // namespace
-
-char16_t AnsiToUnicode(unsigned char byte) { return DecodeTable[byte]; }
 
 int UnicodeToAnsi(char16_t ch)
 {
     if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
         return ch;
     for (int i = 0; i < 32; ++i)
-        if (HighControlRange[i] == ch)
+        if (AnsiHighControlRange[i] == ch)
             return 0x80 + i;
     return -1;
 }
@@ -41,7 +19,7 @@ bool IsAnsiRepresentable(char16_t ch) { return UnicodeToAnsi(ch) >= 0; }
 void DecodeAnsi(std::string_view bytes, char16_t *out)
 {
     for (unsigned char b : bytes)
-        *out++ = DecodeTable[b];
+        *out++ = AnsiDecodeTable[b];
 }
 
 void EncodeAnsi(std::u16string_view text, char *out)
@@ -61,7 +39,7 @@ std::string AnsiToUtf8(std::string_view bytes)
     std::string utf8;
     utf8.reserve(bytes.size());
     for (unsigned char b : bytes) {
-        const char32_t c = DecodeTable[b];
+        const char32_t c = AnsiDecodeTable[b];
         if (c < 0x80) {
             utf8 += char(c);
         } else if (c < 0x800) {

@@ -2,6 +2,7 @@
 // Stands in for the old help engine: a help window of the program that shows the help
 // file at its contents page.
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -9,9 +10,20 @@ namespace platform {
 
 void SetHelpFile(const QString &fileName);
 QString HelpFile();
-// Shows the contents page of the help file; says itself when the file is missing.
+
+// The folders searched for the help file, in order: beside the program, in
+// ../share/tamrel beside it (the installed layout), then the current folder.
+QStringList HelpFolders(const QString &programFolder, const QString &currentFolder);
+// The first readable file of that name in the folders (a path with a folder is taken as
+// it is); empty when there is none.
+QString LocateHelpFile(const QString &fileName, const QStringList &folders);
+
+// Shows the contents page of the help file in the help window, which is made at first
+// use and belongs to the owner's window; says itself when the file is missing.
 void ShowHelpContents(QWidget *owner);
 // The program no longer needs the help file: the help window closes.
 void QuitHelp();
+// The help window while it exists, else nullptr.
+QWidget *HelpWindow();
 
 } // namespace platform

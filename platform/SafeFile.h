@@ -2,7 +2,10 @@
 // Every write, document or configuration, goes through QSaveFile: a failed write leaves
 // the old file as it was.
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
+
+#include <functional>
 
 namespace platform {
 
@@ -10,5 +13,9 @@ namespace platform {
 // the file's permissions, and writes in place where the folder is not writable.
 // An existing file that may not be written is a failure.
 bool WriteWholeFile(const QString &path, const QByteArray &bytes);
+
+// The same, with the contents written piece by piece by writer, which returns false
+// when a write fails.
+bool WriteWholeFile(const QString &path, const std::function<bool(QIODevice &)> &writer);
 
 } // namespace platform

@@ -6,9 +6,14 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <unistd.h>
 
 #include <list>
 #include <memory>
@@ -89,10 +94,67 @@ ModalAnswer *AnswerNextModal(std::function<void(QWidget *)> answer, int timeoutM
     return record;
 }
 
+std::shared_ptr<QStringList> AnswerModals(QList<Answer> answers, int timeoutMs)
+{
+    auto seen = std::make_shared<QStringList>();
+    auto next = std::make_shared<std::function<void(int)>>();
+    *next = [=](int index) {
+        if (index >= answers.size())
+            return;
+        AnswerNextModal(
+            [=](QWidget *modal) {
+                seen->append(modal->objectName().isEmpty() ? modal->windowTitle() : modal->objectName());
+                (*next)(index + 1); // schedule before answering: the answer may open the next one
+                answers[index](modal);
+            },
+            timeoutMs);
+    };
+    (*next)(0);
+    return seen;
+}
+
+Answer ChooseFile(const QString &path)
+{
+    return [path](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY2(dialog, "expected a file dialog");
+        dialog->selectFile(path);
+        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    };
+}
+
+Answer Click(const QString &buttonText)
+{
+    return [buttonText](QWidget *modal) { ClickButton(modal, buttonText); };
+}
+
+Answer Escape()
+{
+    return [](QWidget *modal) { PressKey(modal, Qt::Key_Escape); };
+}
+
+bool MakeUnwritable(const QString &path)
+{
+    if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0)
+        return true;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ReadOther);
+    return geteuid() != 0;
+}
+
+void MakeWritable(const QString &path)
+{
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+    QFile(path).setPermissions(QFile(path).permissions() | QFile::WriteOwner);
+}
+
 void ClearModalAnswers() { Answers.clear(); }
 
 void PressKey(QWidget *modal, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
+    if (modal->isWindow())
+        (void)QTest::qWaitForWindowActive(modal, 1000);
     QWidget *target = modal->focusWidget() ? modal->focusWidget() : modal;
     QTest::keyClick(target, key, modifiers);
 }

@@ -10,6 +10,7 @@
 #include "ui/Startup.h"
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -46,6 +47,22 @@ struct ModalAnswer {
 ModalAnswer *AnswerNextModal(std::function<void(QWidget *)> answer, int timeoutMs = 5000);
 // Waits until every answer scheduled so far has been given.
 void ClearModalAnswers();
+
+// Answers the modal widgets that open one after another, each with its own function.
+// The returned list names each widget answered: its objectName, or its caption.
+using Answer = std::function<void(QWidget *)>;
+std::shared_ptr<QStringList> AnswerModals(QList<Answer> answers, int timeoutMs = 5000);
+// Answers a file dialog with this file, as if typed into its name field and accepted.
+Answer ChooseFile(const QString &path);
+// Presses this push button of a message box or dialog.
+Answer Click(const QString &buttonText);
+// Presses Escape in the dialog.
+Answer Escape();
+
+// Makes a file or folder unwritable also for root (immutable attribute where possible,
+// else no write permission). Returns false when the protection does not hold here.
+bool MakeUnwritable(const QString &path);
+void MakeWritable(const QString &path);
 
 // Presses a key on the widget that has the keyboard focus in the active modal widget.
 void PressKey(QWidget *modal, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

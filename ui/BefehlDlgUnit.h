@@ -1,5 +1,15 @@
 #pragma once
+// The command dialog: the catalogue of batch command lines with a help text for the
+// selected one; "Einfügen" appends the entry as a new last line of the document.
 #include <QDialog>
+#include <QString>
+
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
 
 class TBefehlDlg : public QDialog
 {
@@ -7,6 +17,29 @@ class TBefehlDlg : public QDialog
 
 public:
     explicit TBefehlDlg(QWidget *parent = nullptr);
+
+    QGroupBox *GroupBox1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QListWidget *BefehlsBox = nullptr;
+    QGroupBox *GroupBox2 = nullptr;
+    QPlainTextEdit *Befehlshilfe = nullptr;
+    QPushButton *Button1 = nullptr; // "&Einfügen", default
+    QPushButton *Button2 = nullptr; // "&Abbrechen", cancel
+
+    void FormCreate();
+    void BefehlsBoxClick();
+    void BefehlsBoxDblClick();
+    void Button1Click();
+    void Button2Click();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void CreateControls();
+    int SelectedRow() const;
+    QString SelectedEntry() const;
+    void InsertSelectedEntry();
 };
 
 inline TBefehlDlg *BefehlDlg = nullptr;

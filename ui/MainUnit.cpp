@@ -1,9 +1,15 @@
 #include "ui/MainUnit.h"
 
+#include "core/CodePage.h"
+#include "core/CommandLine.h"
 #include "core/Configuration.h"
+#include "core/DocumentText.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpViewer.h"
+#include "platform/Launch.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PrinterSetup.h"
+#include "platform/Printing.h"
 #include "platform/SafeFile.h"
 #include "ui/BefehlDlgUnit.h"
 #include "ui/InfoDlgUnit.h"
@@ -16,8 +22,13 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -39,6 +50,13 @@ const QString ConfigurationWriteFailed = QStringLiteral(
     "Kann Konfigurationsdatei nicht schreiben. Die Tamrel-Einstellungen werden eventuell nicht "
     "richtig konfiguriert sein. Prüfen Sie bitte ob die Konfigurationsdatei \"TAMREL.INI\" "
     "schreibgeschützt ist.");
+const QString PrinterDriverProblem = QStringLiteral(
+    "Problem mit dem Druckertreiber. Bitte prüfen Sie, ob ein Drucker installiert ist.");
+const QString NoPrinterInstalled = QStringLiteral(
+    "Kein Drucker installiert. Bitte installieren Sie einen Drucker über Systemsteuerung - Drucker.");
+const QStringList FileFilters = {QStringLiteral("Batch-Dateien (*.bat)"),
+                                 QStringLiteral("NDOS/4DOS Dateien (*.btm)"),
+                                 QStringLiteral("Alle Dateien (*.*)")};
 const QString SaveFailedText = QStringLiteral(
     "Es konnte nicht gespeichert werden. Das Ziellaufwerk ist voll oder die Datei ist "
     "schreibgeschützt.");
@@ -132,6 +150,61 @@ QIcon ToolbarIcon(const ToolbarButton &button)
 
 } // namespace
 
+// ---- The editor's code-page filter ----------------------------------------------------
+
+namespace {
+
+QString ToAnsiRepresentable(QString text)
+{
+    for (QChar &ch : text)
+        if (!core::IsAnsiRepresentable(ch.unicode()))
+            ch = QLatin1Char('?');
+    return text;
+}
+
+bool HoldsUnrepresentable(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return !core::IsAnsiRepresentable(ch.unicode()); });
+}
+
+} // namespace
+
+void TEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (!HoldsUnrepresentable(event->text())) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent replaced(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                       event->nativeVirtualKey(), event->nativeModifiers(), ToAnsiRepresentable(event->text()),
+                       event->isAutoRepeat(), ushort(event->count()));
+    QPlainTextEdit::keyPressEvent(&replaced);
+    event->setAccepted(replaced.isAccepted());
+}
+
+void TEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!HoldsUnrepresentable(event->commitString())) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent replaced(event->preeditString(), event->attributes());
+    replaced.setCommitString(ToAnsiRepresentable(event->commitString()), event->replacementStart(),
+                             event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&replaced);
+}
+
+void TEdit::insertFromMimeData(const QMimeData *source)
+{
+    if (!source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QMimeData plain;
+    plain.setText(ToAnsiRepresentable(source->text()));
+    QPlainTextEdit::insertFromMimeData(&plain);
+}
+
 QString ConfigurationFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
@@ -164,7 +237,7 @@ TMain::~TMain() = default;
 
 void TMain::CreateEditor()
 {
-    Edit = new QPlainTextEdit(this);
+    Edit = new TEdit(this);
     Edit->setObjectName(QStringLiteral("Edit"));
     Edit->setAccessibleName(QStringLiteral("Edit"));
     QFont font(QStringLiteral("Courier"));
@@ -216,9 +289,16 @@ void TMain::CreateToolbar()
 
     // While docked, a narrow grip on the left takes the place of the title bar; dragging
     // it floats the toolbar, whose window then shows its caption and close button.
-    ToolbarGrip = new QFrame(Toolbar1);
-    static_cast<QFrame *>(ToolbarGrip)->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    ToolbarGrip->setFixedWidth(6);
+    auto *grip = new QFrame(Toolbar1);
+    grip->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    grip->setLineWidth(1);
+    // The dock lays out a title bar by its size hint, which a layout gives it.
+    auto *gripLayout = new QHBoxLayout(grip);
+    gripLayout->setContentsMargins(0, 0, 0, 0);
+    gripLayout->addSpacing(4);
+    grip->setFixedWidth(6);
+    grip->setCursor(Qt::SizeAllCursor);
+    ToolbarGrip = grip;
     Toolbar1->setTitleBarWidget(ToolbarGrip);
     connect(Toolbar1, &QDockWidget::topLevelChanged, this, &TMain::ToolbarFloatingChanged);
 
@@ -260,6 +340,8 @@ void TMain::ToolbarFloatingChanged(bool floating)
         Toolbar1->setTitleBarWidget(nullptr);
         Toolbar1->setFeatures(Toolbar1->features() & ~QDockWidget::DockWidgetVerticalTitleBar);
         ToolbarGrip->hide();
+        // A floating toolbar is a small window just around its buttons.
+        Toolbar1->resize(Toolbar1->sizeHint());
     } else {
         Toolbar1->setFeatures(Toolbar1->features() | QDockWidget::DockWidgetVerticalTitleBar);
         Toolbar1->setTitleBarWidget(ToolbarGrip);
@@ -299,8 +381,26 @@ void TMain::FormCloseQuery(bool &CanClose)
     CanClose = true;
     if (!Edit->document()->isModified())
         return;
-    DialogAnswer = ConfirmUnsaved();
-    CanClose = DialogAnswer == platform::AnswerNo;
+    switch (ConfirmUnsaved()) {
+    case platform::AnswerNo:
+        break; // the changes are lost
+    case platform::AnswerYes:
+        switch (SaveDocumentFirst()) {
+        case SaveOutcome::Saved:
+            break;
+        case SaveOutcome::Failed:
+            SaveFailed();
+            CanClose = false;
+            break;
+        case SaveOutcome::Cancelled:
+            CanClose = false;
+            break;
+        }
+        break;
+    default:
+        CanClose = false;
+        break;
+    }
 }
 
 // ---- Configuration file -------------------------------------------------------------
@@ -345,10 +445,50 @@ int TMain::ConfirmUnsaved()
     return DialogAnswer;
 }
 
+// The raw text keeps a no-break space that toPlainText would turn into a blank. It is
+// encoded piece by piece into one small buffer: a buffer as large as the file would cost
+// more in fresh memory than the encoding itself.
+bool TMain::SaveText(const QString &path)
+{
+    const QString text = Edit->document()->toRawText();
+    const std::u16string_view view(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size()));
+    constexpr size_t PieceLength = 256 * 1024;
+    QByteArray buffer(qsizetype(2 * PieceLength), Qt::Uninitialized);
+    return platform::WriteWholeFile(path, [&](QIODevice &file) {
+        for (size_t at = 0; at < view.size(); at += PieceLength) {
+            const std::u16string_view piece = view.substr(at, PieceLength);
+            const qsizetype size = qsizetype(core::EncodedDocumentSize(piece));
+            core::EncodeDocument(piece, buffer.data());
+            if (file.write(buffer.constData(), size) != size)
+                return false;
+        }
+        return true;
+    });
+}
+
+// Reads the whole file before the editor is touched: a failed load leaves the document.
+bool TMain::LoadText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    QString text(bytes.size(), Qt::Uninitialized);
+    const size_t length = core::DecodeDocument(std::string_view(bytes.constData(), size_t(bytes.size())),
+                                               reinterpret_cast<char16_t *>(text.data()));
+    text.truncate(qsizetype(length));
+    Edit->setPlainText(text);
+    return true;
+}
+
 void TMain::AdoptFile(const QString &path)
 {
     DocumentPath = path;
-    DocumentName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const std::u16string_view name =
+        core::FileNamePart(std::u16string_view(reinterpret_cast<const char16_t *>(path.utf16()), size_t(path.size())));
+    DocumentName = QString(reinterpret_cast<const QChar *>(name.data()), qsizetype(name.size()));
     SetWindowTitle();
 }
 
@@ -363,13 +503,150 @@ void TMain::MakeUntitled()
 
 void TMain::SaveFailed() { platform::ShowError(this, SaveFailedText); }
 
-void TMain::TBNeuClick() {}
+QString TMain::RunOpenDialog() { return RunFileDialog(OpenDialog1, false); }
 
-void TMain::TBOeffnenClick() {}
+QString TMain::RunSaveDialog() { return RunFileDialog(SaveDialog1, true); }
 
-void TMain::TBSpeichernClick() {}
+// Both file dialogs are made at their first use and then kept, so they remember the
+// last file. Qt's own dialog is used so that it speaks German and filters as below.
+QString TMain::RunFileDialog(QFileDialog *&dialog, bool save)
+{
+    if (!dialog) {
+        dialog = new QFileDialog(this);
+        dialog->setObjectName(save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog->setNameFilters(FileFilters);
+        // Qt would add the suffix to a name chosen in the open dialog as well, and a file
+        // without an extension could then not be opened at all.
+        if (save)
+            dialog->setDefaultSuffix(QStringLiteral("bat"));
+        // "*.*" meant every file on the platform of origin, also one without a dot.
+        connect(dialog, &QFileDialog::filterSelected, dialog, [d = dialog](const QString &filter) {
+            if (filter == FileFilters.last())
+                if (auto *model = d->findChild<QFileSystemModel *>())
+                    model->setNameFilters({QStringLiteral("*")});
+        });
+    }
+    if (platform::ShowModal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return QString();
+    const QString file = dialog->selectedFiles().constFirst();
+    // As on the platform of origin, the current folder follows the chosen file, so that a
+    // batch file normally runs in its own folder.
+    QDir::setCurrent(QFileInfo(file).absolutePath());
+    return file;
+}
 
-void TMain::MSpeichernunterClick() {}
+TMain::SaveOutcome TMain::SaveDocumentFirst()
+{
+    QString target = DocumentPath;
+    if (IsUntitled()) {
+        target = RunSaveDialog();
+        if (target.isEmpty())
+            return SaveOutcome::Cancelled;
+    }
+    return SaveText(target) ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+// Open without a guard: a file that cannot be read goes to the general error box.
+void TMain::OpenChosenFileUnguarded(const QString &file)
+{
+    if (file.isEmpty())
+        return;
+    if (!LoadAndAdopt(file))
+        platform::ShowGeneralError(this, QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(file));
+}
+
+bool TMain::LoadAndAdopt(const QString &file)
+{
+    if (!LoadText(file))
+        return false;
+    AdoptFile(file);
+    Edit->document()->setModified(false);
+    return true;
+}
+
+void TMain::TBNeuClick()
+{
+    if (!Edit->document()->isModified()) {
+        MakeUntitled();
+        return;
+    }
+    switch (ConfirmUnsaved()) {
+    case platform::AnswerNo:
+        MakeUntitled();
+        break;
+    case platform::AnswerYes:
+        switch (SaveDocumentFirst()) {
+        case SaveOutcome::Saved:
+            MakeUntitled();
+            break;
+        case SaveOutcome::Failed:
+            SaveFailed();
+            break;
+        case SaveOutcome::Cancelled:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TMain::TBOeffnenClick()
+{
+    if (!Edit->document()->isModified()) {
+        OpenChosenFileUnguarded(RunOpenDialog());
+        return;
+    }
+    switch (ConfirmUnsaved()) {
+    case platform::AnswerNo:
+        OpenChosenFileUnguarded(RunOpenDialog());
+        break;
+    case platform::AnswerYes: {
+        // Guarded as a whole: a failure in saving or loading shows the save message.
+        const SaveOutcome saved = SaveDocumentFirst();
+        if (saved == SaveOutcome::Failed) {
+            SaveFailed();
+            break;
+        }
+        if (saved == SaveOutcome::Cancelled)
+            break;
+        const QString file = RunOpenDialog();
+        if (!file.isEmpty() && !LoadAndAdopt(file))
+            SaveFailed();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TMain::TBSpeichernClick()
+{
+    if (!IsUntitled()) {
+        if (SaveText(DocumentPath))
+            Edit->document()->setModified(false);
+        else
+            SaveFailed();
+        return;
+    }
+    MSpeichernunterClick();
+}
+
+void TMain::MSpeichernunterClick()
+{
+    const QString file = RunSaveDialog();
+    if (file.isEmpty())
+        return;
+    if (!SaveText(file)) {
+        SaveFailed();
+        return;
+    }
+    AdoptFile(file);
+    Edit->document()->setModified(false);
+}
 
 // ---- Menu handlers that forward ---------------------------------------------------------
 
@@ -398,23 +675,67 @@ void TMain::TBBefehlClick() { platform::ShowModal(*BefehlDlg); }
 
 void TMain::MParameterClick() { platform::ShowModal(*ParameterDlg); }
 
-void TMain::MEinstellungenClick() { platform::ShowModal(*SetupDlg); }
+void TMain::MEinstellungenClick()
+{
+    SetupDlg->Prepare();
+    platform::ShowModal(*SetupDlg);
+}
 
-void TMain::MInfoClick() { platform::ShowModal(*InfoDlg); }
+void TMain::MInfoClick()
+{
+    InfoDlg->LProgramm->setText(ProgramTitle);
+    InfoDlg->LCopyright->setText(InfoCopyright);
+    InfoDlg->setWindowTitle(InfoCaption);
+    platform::ShowModal(*InfoDlg);
+}
 
 void TMain::MHilfeClick() { platform::ShowHelpContents(this); }
 
 // ---- Running ----------------------------------------------------------------------------------
 
-void TMain::TBStartClick() {}
+namespace {
 
-void TMain::TBDebugClick() {}
+// The alternative interpreters may live in a folder of their own, looked in before PATH.
+QString InterpreterFolder()
+{
+    const bool alternative = Interpreter == QLatin1String("NDOS.COM") || Interpreter == QLatin1String("4DOS.COM");
+    return alternative && QFileInfo(InterpreterPath).isDir() ? InterpreterPath : QString();
+}
+
+// Saves, builds the tail and starts the interpreter. A failed or cancelled save does not
+// stop the run: the save reports its own failure.
+void RunDocument(TMain &main, bool debugRun)
+{
+    main.TBSpeichernClick();
+    LaunchFile = Interpreter;
+    const auto build = debugRun ? core::BuildDebugCommandLine : core::BuildRunCommandLine;
+    const core::CommandLine line = build(CloseAfterRun, DocumentPath.toStdString(), StartParameter.toStdString());
+    SwitchLetter = QLatin1Char(line.SwitchLetter);
+    LaunchParameters = QString::fromStdString(line.LaunchParameters);
+    const platform::LaunchRequest request{LaunchFile, LaunchParameters, DocumentPath, InterpreterFolder(), debugRun};
+    if (platform::LaunchInterpreter(&main, request) != platform::LaunchResult::Started)
+        platform::ShowError(&main, QStringLiteral("Der Befehlsinterpreter konnte nicht gestartet werden."));
+}
+
+} // namespace
+
+void TMain::TBStartClick() { RunDocument(*this, false); }
+
+void TMain::TBDebugClick() { RunDocument(*this, true); }
 
 // ---- Printing ---------------------------------------------------------------------------------
 
-void TMain::TBDruckenClick() {}
+void TMain::TBDruckenClick()
+{
+    if (platform::PrintEditorText(Printer, *Edit, this) == platform::PrintOutcome::Failed)
+        platform::ShowError(this, PrinterDriverProblem);
+}
 
-void TMain::MDruckereinrichtungClick() {}
+void TMain::MDruckereinrichtungClick()
+{
+    if (platform::ShowPrinterSetup(Printer, this) == platform::SetupOutcome::Failed)
+        platform::ShowError(this, NoPrinterInstalled);
+}
 
 // ---- Status bar --------------------------------------------------------------------------------
 

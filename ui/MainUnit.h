@@ -2,6 +2,7 @@
 // The main window: editor, menu bar, dockable toolbar, status bar, the routing of every
 // command, and the application state that all windows share.
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QString>
 
 #include <memory>
@@ -9,7 +10,6 @@
 class QCloseEvent;
 class QDockWidget;
 class QFileDialog;
-class QPlainTextEdit;
 class QPrinter;
 class QStatusBar;
 class QToolBar;
@@ -31,6 +31,21 @@ inline QString InterpreterPath;
 
 // Tamrel.INI in the user's configuration folder.
 QString ConfigurationFilePath();
+
+// The editor of the main window. A character that Windows-1252 cannot hold becomes "?"
+// as it is typed, composed, pasted or dropped, so what the user sees is what is saved.
+class TEdit : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit TEdit(QWidget *parent) : QPlainTextEdit(parent) {}
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+};
 
 class TMain : public QMainWindow
 {
@@ -59,9 +74,12 @@ public:
 
     // Document commands.
     int ConfirmUnsaved();
+    bool SaveText(const QString &path);
+    bool LoadText(const QString &path);
     void AdoptFile(const QString &path);
     void MakeUntitled();
     void SaveFailed();
+    bool IsUntitled() const { return DocumentName == UntitledName; }
 
     // Menu handlers.
     void MNeuClick();
@@ -105,6 +123,14 @@ public:
     QMenu *createPopupMenu() override { return nullptr; }
 
 private:
+    enum class SaveOutcome { Saved, Cancelled, Failed };
+    SaveOutcome SaveDocumentFirst();
+    QString RunOpenDialog();
+    QString RunSaveDialog();
+    QString RunFileDialog(QFileDialog *&dialog, bool save);
+    void OpenChosenFileUnguarded(const QString &file);
+    bool LoadAndAdopt(const QString &file);
+
     void CreateEditor();
     void CreateMenus();
     void CreateToolbar();

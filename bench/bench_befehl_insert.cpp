@@ -1,0 +1,60 @@
+// How long "Einfügen" in the command dialog takes as the document grows: the entry is
+// appended at the end, which should not cost more for a longer document.
+#include "ui/BefehlDlgUnit.h"
+#include "ui/MainUnit.h"
+#include "ui/Startup.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+QString Document(int lines)
+{
+    QString text;
+    text.reserve(lines * 12);
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("ECHO Zeile\n");
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QFile ini(config.path() + QStringLiteral("/Tamrel.INI"));
+    if (!ini.open(QIODevice::WriteOnly) || ini.write("0\r\n0\r\n\r\n@\r\n") < 0)
+        return 1;
+    ini.close();
+
+    QApplication app(argc, argv);
+    InitialiseApplication(app);
+    CreateForms();
+    BefehlDlg->BefehlsBox->setCurrentRow(20);
+
+    constexpr int Inserts = 200;
+    std::printf("%10s %14s\n", "lines", "us per insert");
+    for (int lines : {1000, 100000, 1000000}) {
+        Main->Edit->setPlainText(Document(lines));
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < Inserts; ++i)
+            BefehlDlg->Button1Click();
+        QApplication::processEvents();
+        std::printf("%10d %14.1f\n", lines, double(timer.nsecsElapsed()) / 1000.0 / Inserts);
+    }
+    Main->Edit->document()->setModified(false);
+    DestroyForms();
+    return 0;
+}

@@ -1,0 +1,110 @@
+// Start-up time: from process start until the main window is first shown, for Tamrel
+// and for a minimal Qt window program, each started afresh several times.
+// Usage: bench_startup [runs]   (run under xvfb-run for a real X server)
+#include "ui/MainUnit.h"
+#include "ui/Startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+double MonotonicMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+// Prints the moment the window is first exposed and ends the program.
+class ExposeWatch : public QObject
+{
+public:
+    bool reported = false;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && !reported && qobject_cast<QWindow *>(watched)
+            && static_cast<QWindow *>(watched)->isExposed()) {
+            reported = true;
+            std::printf("%.3f\n", MonotonicMs());
+            std::fflush(stdout);
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+int RunChild(int argc, char **argv, bool minimal)
+{
+    QApplication app(argc, argv);
+    ExposeWatch watch;
+    if (minimal) {
+        QMainWindow window;
+        window.resize(515, 396);
+        app.installEventFilter(&watch);
+        window.show();
+        return app.exec();
+    }
+    InitialiseApplication(app);
+    app.installEventFilter(&watch);
+    CreateForms();
+    const int result = app.exec();
+    Main->Edit->document()->setModified(false);
+    DestroyForms();
+    return result;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double TimeOneStart(const QString &self, const QString &mode)
+{
+    QProcess child;
+    const double start = MonotonicMs();
+    child.start(self, {mode});
+    child.waitForFinished(30000);
+    const double shown = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble();
+    return shown - start;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && (qstrcmp(argv[1], "--minimal") == 0 || qstrcmp(argv[1], "--tamrel") == 0))
+        return RunChild(argc, argv, qstrcmp(argv[1], "--minimal") == 0);
+
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    QTemporaryDir config;
+    QFile ini(config.path() + QStringLiteral("/Tamrel.INI"));
+    ini.open(QIODevice::WriteOnly);
+    ini.write("0\r\n0\r\n\r\n@\r\n");
+    ini.close();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const QString self = QString::fromLocal8Bit(argv[0]);
+
+    std::vector<double> minimal, tamrel;
+    for (int i = 0; i < runs; ++i) { // interleaved, so that both see the same machine
+        minimal.push_back(TimeOneStart(self, QStringLiteral("--minimal")));
+        tamrel.push_back(TimeOneStart(self, QStringLiteral("--tamrel")));
+    }
+    const double m = Median(minimal), t = Median(tamrel);
+    std::printf("platform: %s, runs: %d\n", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData(), runs);
+    std::printf("minimal Qt window: median %.1f ms until shown\n", m);
+    std::printf("Tamrel main window: median %.1f ms until shown\n", t);
+    std::printf("ratio: %.2f (goal: at most 1.3)\n", t / m);
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// A document's bytes on disk and its text in the editor. Bytes are Windows-1252; every
+// line break of a file (CR LF, lone LF, lone CR) becomes one line break of the text, and
+// every line break of the text is written as CR LF. All other bytes come back unchanged.
+#include <cstddef>
+#include <string_view>
+
+namespace core {
+
+// Paragraph separator, as the editor's raw text separates its lines.
+inline constexpr char16_t ParagraphSeparator = 0x2029;
+
+// Decodes bytes into out (room for bytes.size() code units), line breaks as '\n'.
+// Returns the number of code units written.
+size_t DecodeDocument(std::string_view bytes, char16_t *out);
+
+// Bytes needed for the text, whose lines are separated by '\n' or U+2029.
+size_t EncodedDocumentSize(std::u16string_view text);
+// Encodes into out (room for EncodedDocumentSize(text) bytes); characters the code page
+// cannot hold become '?'.
+void EncodeDocument(std::u16string_view text, char *out);
+
+// The file-name part of a path: the text after the last '/'.
+std::u16string_view FileNamePart(std::u16string_view path);
+
+} // namespace core

@@ -1,0 +1,170 @@
+#include "platform/Printing.h"
+
+#include "core/PrintLayout.h"
+#include "platform/Dialogs.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScopeGuard>
+#include <QTextDocument>
+
+#include <optional>
+
+namespace platform {
+namespace {
+
+bool JobOpen = false;
+
+// The document as lines: toRawText keeps the no-break space that toPlainText would
+// turn into a blank, and separates paragraphs by U+2029.
+std::u16string EditorText(const QPlainTextEdit &editor)
+{
+    QString text = editor.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text.toStdU16String();
+}
+
+// The print dialog is made for each use; it opens where it was last closed.
+int ShowPrintDialog(QPrintDialog &dialog)
+{
+    static std::optional<QPoint> lastPlace;
+    dialog.adjustSize();
+    if (lastPlace)
+        dialog.move(*lastPlace);
+    else
+        CentreOnScreen(dialog);
+    const int result = dialog.exec();
+    lastPlace = dialog.pos();
+    return result;
+}
+
+} // namespace
+
+std::unique_ptr<QPrinter> MakePrinter()
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(QString());
+    return printer;
+}
+
+bool IsUsablePrinter(const QPrinter &printer)
+{
+    return printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty()
+           && QPrinterInfo::availablePrinterNames().contains(printer.printerName());
+}
+
+core::PrintMetrics ChannelMetrics(const QFont &font, const QPrinter &printer)
+{
+    const QFontMetrics measure(font, &printer);
+    core::PrintMetrics metrics;
+    metrics.TextWidth = [measure](std::u16string_view text) {
+        return measure.horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size())));
+    };
+    metrics.TextHeight = measure.height();
+    metrics.CharHeight = measure.height();
+    metrics.AverageCharWidth = measure.averageCharWidth();
+    metrics.PageWidth = printer.width();
+    metrics.PageHeight = printer.height();
+    return metrics;
+}
+
+bool RunPrintDialog(QPrinter &printer, QWidget *owner)
+{
+    QPrintDialog dialog(&printer, owner);
+    dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    dialog.setAccessibleName(QStringLiteral("Drucken"));
+    // The printer's properties (shown with the page size) and copies; no page range, no
+    // selection, no print to file.
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
+    return ShowPrintDialog(dialog) == QDialog::Accepted;
+}
+
+PrintOutcome PrintEditorText(std::unique_ptr<QPrinter> &printer, const QPlainTextEdit &editor, QWidget *owner)
+{
+    try {
+        if (JobOpen || QPrinterInfo::availablePrinters().isEmpty())
+            return PrintOutcome::Failed;
+        if (!printer) {
+            if (QPrinterInfo::defaultPrinter().isNull())
+                return PrintOutcome::Failed;
+            printer = MakePrinter();
+        }
+        if (!IsUsablePrinter(*printer))
+            return PrintOutcome::Failed;
+        if (!OpenPrintDialog(*printer, owner))
+            return PrintOutcome::Cancelled;
+        if (!IsUsablePrinter(*printer))
+            return PrintOutcome::Failed;
+        const std::vector<std::u16string> lines = core::PrintLines(EditorText(editor));
+        const QFont font = PrinterFont(editor.font(), editor.logicalDpiY());
+        const QColor colour = editor.palette().color(QPalette::Active, QPalette::Text);
+        return PrintPlainText(*printer, lines, font, colour) ? PrintOutcome::Printed : PrintOutcome::Failed;
+    } catch (...) {
+        return PrintOutcome::Failed;
+    }
+}
+
+QFont PrinterFont(const QFont &editorFont, int screenDotsPerInch)
+{
+    QFont font(editorFont.family());
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    const int points = editorFont.pixelSize() > 0
+                           ? core::PointSizeFromPixels(editorFont.pixelSize(), screenDotsPerInch)
+                           : qRound(editorFont.pointSizeF());
+    font.setPointSize(qMax(1, points));
+    return font;
+}
+
+bool PrintPlainText(QPrinter &printer, const std::vector<std::u16string> &lines, const QFont &font,
+                    const QColor &colour)
+{
+    if (JobOpen)
+        return false;
+    JobOpen = true;
+    const auto closeJob = qScopeGuard([] { JobOpen = false; });
+
+    printer.setDocName(QString());
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    painter.setFont(font);
+    painter.setPen(colour);
+    const int ascent = QFontMetrics(font, &printer).ascent();
+    bool firstPage = true;
+    // Each page is drawn as soon as it is laid out, and the event loop runs after it, so
+    // that the window stays usable however long the document is.
+    const auto draw = [&](const std::vector<core::PrintPage> &pages) {
+        for (const core::PrintPage &page : pages) {
+            if (!firstPage && !printer.newPage())
+                return false;
+            firstPage = false;
+            for (const core::PrintRun &run : page.Runs)
+                painter.drawText(QPoint(run.X, run.Y + ascent), QString::fromStdU16String(run.Text));
+            QCoreApplication::processEvents();
+        }
+        return true;
+    };
+    // Qt's printers cannot cancel a job once it has begun: a job that fails is ended as
+    // far as it got.
+    core::PrintChannel channel(ChannelMetrics(font, printer));
+    for (const std::u16string &line : lines) {
+        channel.WriteLine(line);
+        if (!draw(channel.TakeCompletePages())) {
+            painter.end();
+            return false;
+        }
+    }
+    const bool drawn = draw(channel.Finish());
+    return painter.end() && drawn;
+}
+
+bool PrintJobOpen() { return JobOpen; }
+
+} // namespace platform

@@ -1,0 +1,437 @@
+// Document commands: every answer path of New, Open, Save, Save As and closing, and the
+// files they write, byte for byte.
+#include "tests/TestSupport.h"
+#include "ui/MainUnit.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
+
+using testsupport::AnswerModals;
+using testsupport::ChooseFile;
+using testsupport::Click;
+using testsupport::Escape;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+namespace {
+
+const QByteArray Original("ORIGINAL\r\n");
+const QByteArray Other("OTHER\r\n");
+
+struct Fixture {
+    QString folder = testsupport::NewScratchFolder();
+    QString orig = folder + QStringLiteral("/orig.bat");
+    QString other = folder + QStringLiteral("/other.bat");
+    QString saved = folder + QStringLiteral("/saved.bat");
+    QString locked = folder + QStringLiteral("/locked"); // a folder nothing can be written into
+
+    Fixture()
+    {
+        WriteFile(orig, Original);
+        WriteFile(other, Other);
+        QDir().mkpath(locked);
+    }
+    QString resolve(const QString &name) const
+    {
+        if (name == QLatin1String("orig"))
+            return orig;
+        if (name == QLatin1String("other"))
+            return other;
+        if (name == QLatin1String("saved"))
+            return saved;
+        if (name == QLatin1String("locked"))
+            return locked + QStringLiteral("/new.bat");
+        return QString();
+    }
+};
+
+// Answers written as words: a button's text, "Escape", or "file:NAME" / "cancel" for a
+// file dialog.
+QList<testsupport::Answer> Answers(const QStringList &words, const Fixture &fx)
+{
+    QList<testsupport::Answer> answers;
+    for (const QString &word : words) {
+        if (word.startsWith(QLatin1String("file:")))
+            answers << ChooseFile(fx.resolve(word.mid(5)));
+        else if (word == QLatin1String("Escape") || word == QLatin1String("cancel"))
+            answers << Escape();
+        else
+            answers << Click(word);
+    }
+    return answers;
+}
+
+void LoadDocument(const QString &path)
+{
+    QVERIFY(Main->LoadText(path));
+    Main->AdoptFile(path);
+    Main->Edit->document()->setModified(false);
+}
+
+} // namespace
+
+class DocumentTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void answerPaths_data();
+    void answerPaths();
+    void byteRoundTrip_data();
+    void byteRoundTrip();
+    void everyByteValue();
+    void failedSaveKeepsOldFile();
+    void savedFileKeepsPermissionsAndLink();
+    void fileNamedUnbenanntCountsAsUntitled_data();
+    void fileNamedUnbenanntCountsAsUntitled();
+    void saveAsThenCloseAsksNothing();
+    void unreadableFileGoesToGeneralErrorBox();
+    void fileDialogs();
+    void unrepresentableCharactersBecomeQuestionMarks();
+};
+
+void DocumentTest::init()
+{
+    testsupport::WriteValidConfiguration();
+    testsupport::StartProgram();
+}
+
+void DocumentTest::cleanup()
+{
+    if (Main)
+        Main->Edit->document()->setModified(false);
+    testsupport::StopProgram();
+}
+
+void DocumentTest::answerPaths_data()
+{
+    QTest::addColumn<QString>("command"); // new, open, close, save, saveas
+    QTest::addColumn<bool>("titled");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("trace");   // the modal widgets that opened, in order
+    QTest::addColumn<QString>("text");        // editor text afterwards
+    QTest::addColumn<QString>("name");        // DocumentName afterwards
+    QTest::addColumn<QString>("path");        // orig, other, saved or empty
+    QTest::addColumn<bool>("modifiedAfter");
+    QTest::addColumn<QByteArray>("origOnDisk");
+    QTest::addColumn<QByteArray>("savedOnDisk"); // empty: no such file
+    QTest::addColumn<bool>("closed");            // for close: whether the window closed
+
+    const QString confirm = QStringLiteral("Bestätigen");
+    const QString error = QStringLiteral("Fehler");
+    const QString openDlg = QStringLiteral("OpenDialog1");
+    const QString saveDlg = QStringLiteral("SaveDialog1");
+    const QString untitled = QStringLiteral("Unbenannt");
+    const QString orig = QStringLiteral("orig.bat");
+    const QString edited = QStringLiteral("EDITED");
+    const QByteArray editedBytes("EDITED");
+    const QStringList none;
+
+    // New
+    QTest::newRow("new untitled unmodified") << "new" << false << false << none << none << QString() << untitled << QString() << false << Original << QByteArray() << false;
+    QTest::newRow("new titled unmodified forgets path") << "new" << true << false << none << none << QString() << untitled << QString() << false << Original << QByteArray() << false;
+    QTest::newRow("new cancel") << "new" << true << true << QStringList{"Abbrechen"} << QStringList{confirm} << edited << orig << "orig" << true << Original << QByteArray() << false;
+    QTest::newRow("new escape is cancel") << "new" << true << true << QStringList{"Escape"} << QStringList{confirm} << edited << orig << "orig" << true << Original << QByteArray() << false;
+    QTest::newRow("new no") << "new" << true << true << QStringList{"&Nein"} << QStringList{confirm} << QString() << untitled << QString() << false << Original << QByteArray() << false;
+    QTest::newRow("new yes titled") << "new" << true << true << QStringList{"&Ja"} << QStringList{confirm} << QString() << untitled << QString() << false << editedBytes << QByteArray() << false;
+    QTest::newRow("new yes untitled chosen") << "new" << false << true << QStringList{"&Ja", "file:saved"} << QStringList{confirm, saveDlg} << QString() << untitled << QString() << false << Original << editedBytes << false;
+    QTest::newRow("new yes untitled cancelled") << "new" << false << true << QStringList{"&Ja", "cancel"} << QStringList{confirm, saveDlg} << edited << untitled << QString() << true << Original << QByteArray() << false;
+    QTest::newRow("new yes save fails") << "new" << false << true << QStringList{"&Ja", "file:locked", "OK"} << QStringList{confirm, saveDlg, error} << edited << untitled << QString() << true << Original << QByteArray() << false;
+
+    // Open
+    QTest::newRow("open unmodified chosen") << "open" << false << false << QStringList{"file:other"} << QStringList{openDlg} << "OTHER\n" << "other.bat" << "other" << false << Original << QByteArray() << false;
+    QTest::newRow("open unmodified cancelled") << "open" << true << false << QStringList{"cancel"} << QStringList{openDlg} << "ORIGINAL\n" << orig << "orig" << false << Original << QByteArray() << false;
+    QTest::newRow("open cancel") << "open" << true << true << QStringList{"Abbrechen"} << QStringList{confirm} << edited << orig << "orig" << true << Original << QByteArray() << false;
+    QTest::newRow("open no chosen") << "open" << true << true << QStringList{"&Nein", "file:other"} << QStringList{confirm, openDlg} << "OTHER\n" << "other.bat" << "other" << false << Original << QByteArray() << false;
+    QTest::newRow("open no cancelled keeps edit") << "open" << true << true << QStringList{"&Nein", "cancel"} << QStringList{confirm, openDlg} << edited << orig << "orig" << true << Original << QByteArray() << false;
+    QTest::newRow("open yes titled chosen") << "open" << true << true << QStringList{"&Ja", "file:other"} << QStringList{confirm, openDlg} << "OTHER\n" << "other.bat" << "other" << false << editedBytes << QByteArray() << false;
+    QTest::newRow("open yes titled cancelled keeps mark") << "open" << true << true << QStringList{"&Ja", "cancel"} << QStringList{confirm, openDlg} << edited << orig << "orig" << true << editedBytes << QByteArray() << false;
+    QTest::newRow("open yes untitled save cancelled") << "open" << false << true << QStringList{"&Ja", "cancel"} << QStringList{confirm, saveDlg} << edited << untitled << QString() << true << Original << QByteArray() << false;
+    QTest::newRow("open yes untitled saved then chosen") << "open" << false << true << QStringList{"&Ja", "file:saved", "file:other"} << QStringList{confirm, saveDlg, openDlg} << "OTHER\n" << "other.bat" << "other" << false << Original << editedBytes << false;
+    QTest::newRow("open yes untitled saved not adopted") << "open" << false << true << QStringList{"&Ja", "file:saved", "cancel"} << QStringList{confirm, saveDlg, openDlg} << edited << untitled << QString() << true << Original << editedBytes << false;
+    QTest::newRow("open yes save fails") << "open" << false << true << QStringList{"&Ja", "file:locked", "OK"} << QStringList{confirm, saveDlg, error} << edited << untitled << QString() << true << Original << QByteArray() << false;
+
+    // Close
+    QTest::newRow("close unmodified") << "close" << true << false << none << none << "ORIGINAL\n" << orig << "orig" << false << Original << QByteArray() << true;
+    QTest::newRow("close cancel") << "close" << true << true << QStringList{"Abbrechen"} << QStringList{confirm} << edited << orig << "orig" << true << Original << QByteArray() << false;
+    QTest::newRow("close no") << "close" << true << true << QStringList{"&Nein"} << QStringList{confirm} << edited << orig << "orig" << true << Original << QByteArray() << true;
+    QTest::newRow("close yes titled") << "close" << true << true << QStringList{"&Ja"} << QStringList{confirm} << edited << orig << "orig" << true << editedBytes << QByteArray() << true;
+    QTest::newRow("close yes untitled cancelled") << "close" << false << true << QStringList{"&Ja", "cancel"} << QStringList{confirm, saveDlg} << edited << untitled << QString() << true << Original << QByteArray() << false;
+    QTest::newRow("close yes untitled chosen") << "close" << false << true << QStringList{"&Ja", "file:saved"} << QStringList{confirm, saveDlg} << edited << untitled << QString() << true << Original << editedBytes << true;
+    QTest::newRow("close yes save fails") << "close" << false << true << QStringList{"&Ja", "file:locked", "OK"} << QStringList{confirm, saveDlg, error} << edited << untitled << QString() << true << Original << QByteArray() << false;
+
+    // Save and Save As
+    QTest::newRow("save titled unmodified still writes") << "save" << true << false << none << none << "ORIGINAL\n" << orig << "orig" << false << Original << QByteArray() << false;
+    QTest::newRow("save titled") << "save" << true << true << none << none << edited << orig << "orig" << false << editedBytes << QByteArray() << false;
+    QTest::newRow("save untitled chosen") << "save" << false << true << QStringList{"file:saved"} << QStringList{saveDlg} << edited << "saved.bat" << "saved" << false << Original << editedBytes << false;
+    QTest::newRow("save untitled cancelled") << "save" << false << true << QStringList{"cancel"} << QStringList{saveDlg} << edited << untitled << QString() << true << Original << QByteArray() << false;
+    QTest::newRow("save fails") << "save" << false << true << QStringList{"file:locked", "OK"} << QStringList{saveDlg, error} << edited << untitled << QString() << true << Original << QByteArray() << false;
+    QTest::newRow("save as") << "saveas" << true << true << QStringList{"file:saved"} << QStringList{saveDlg} << edited << "saved.bat" << "saved" << false << Original << editedBytes << false;
+}
+
+void DocumentTest::answerPaths()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, titled);
+    QFETCH(bool, modified);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, trace);
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    QFETCH(bool, modifiedAfter);
+    QFETCH(QByteArray, origOnDisk);
+    QFETCH(QByteArray, savedOnDisk);
+    QFETCH(bool, closed);
+
+    Fixture fx;
+    if (titled)
+        LoadDocument(fx.orig);
+    if (modified) {
+        Main->Edit->setPlainText(QStringLiteral("EDITED"));
+        Main->Edit->document()->setModified(true);
+    }
+    const bool lockedHolds = testsupport::MakeUnwritable(fx.locked);
+    auto seen = AnswerModals(Answers(answers, fx));
+
+    bool closedNow = false;
+    if (command == QLatin1String("new"))
+        Main->TBNeuClick();
+    else if (command == QLatin1String("open"))
+        Main->TBOeffnenClick();
+    else if (command == QLatin1String("save"))
+        Main->TBSpeichernClick();
+    else if (command == QLatin1String("saveas"))
+        Main->MSpeichernunterClick();
+    else
+        closedNow = Main->close();
+    testsupport::MakeWritable(fx.locked);
+    if (answers.contains(QStringLiteral("file:locked")) && !lockedHolds)
+        QSKIP("no way here to make a folder unwritable for this user");
+
+    QCOMPARE(*seen, trace);
+    QCOMPARE(Main->Edit->toPlainText(), text);
+    QCOMPARE(DocumentName, name);
+    QCOMPARE(DocumentPath, fx.resolve(path));
+    QCOMPARE(Main->windowTitle(), name + QStringLiteral(" - Tamrel 1.0"));
+    QCOMPARE(Main->Edit->document()->isModified(), modifiedAfter);
+    QCOMPARE(ReadFile(fx.orig), origOnDisk);
+    QCOMPARE(QFile::exists(fx.saved), !savedOnDisk.isEmpty());
+    QCOMPARE(ReadFile(fx.saved), savedOnDisk);
+    QCOMPARE(closedNow, closed);
+    QVERIFY(!QFile::exists(fx.locked + QStringLiteral("/new.bat")));
+}
+
+void DocumentTest::byteRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("CR LF kept") << QByteArray("A\r\nB\r\n") << QByteArray("A\r\nB\r\n") << QStringLiteral("A\nB\n");
+    QTest::newRow("lone LF") << QByteArray("A\nB\n") << QByteArray("A\r\nB\r\n") << QStringLiteral("A\nB\n");
+    QTest::newRow("lone CR") << QByteArray("A\rB\r") << QByteArray("A\r\nB\r\n") << QStringLiteral("A\nB\n");
+    QTest::newRow("LF CR is two breaks") << QByteArray("A\n\rB") << QByteArray("A\r\n\r\nB") << QStringLiteral("A\n\nB");
+    QTest::newRow("no final break") << QByteArray("ECHO\r\nCLS") << QByteArray("ECHO\r\nCLS") << QStringLiteral("ECHO\nCLS");
+    QTest::newRow("empty file") << QByteArray() << QByteArray() << QString();
+    QTest::newRow("only breaks") << QByteArray("\r\n\n\r") << QByteArray("\r\n\r\n\r\n") << QStringLiteral("\n\n\n");
+    QTest::newRow("no-break space") << QByteArray("A\xA0" "B") << QByteArray("A\xA0" "B") << QStringLiteral("A\u00A0B");
+    QTest::newRow("umlauts and euro") << QByteArray("\xC4\xD6\xDC\xE4\xF6\xFC\xDF\x80") << QByteArray("\xC4\xD6\xDC\xE4\xF6\xFC\xDF\x80") << QStringLiteral("ÄÖÜäöüß€");
+    QTest::newRow("NUL, form feed, Ctrl-Z") << QByteArray("A\0B\x0C" "C\x1A" "D", 7) << QByteArray("A\0B\x0C" "C\x1A" "D", 7) << QString::fromUtf16(u"A\0B\fC\x1A" "D", 7);
+    QTest::newRow("undefined bytes") << QByteArray("\x81\x8D\x8F\x90\x9D") << QByteArray("\x81\x8D\x8F\x90\x9D") << QString::fromUtf16(u"\x81\x8D\x8F\x90\x9D");
+    QTest::newRow("tabs") << QByteArray("\tA\t\r\n") << QByteArray("\tA\t\r\n") << QStringLiteral("\tA\t\n");
+}
+
+// Open the file, check what the editor shows, save it unchanged, check the bytes.
+void DocumentTest::byteRoundTrip()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, shown);
+    Fixture fx;
+    WriteFile(fx.other, file);
+    auto seen = AnswerModals({ChooseFile(fx.other)});
+    Main->TBOeffnenClick();
+    QCOMPARE(*seen, QStringList{QStringLiteral("OpenDialog1")});
+    QCOMPARE(Main->Edit->document()->toRawText().replace(QChar(0x2029), QLatin1Char('\n')), shown);
+    Main->TBSpeichernClick();
+    QCOMPARE(ReadFile(fx.other), saved);
+}
+
+// Every one of the 256 byte values comes back, CR and LF only as CR LF.
+void DocumentTest::everyByteValue()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            all += char(b);
+    const QByteArray file = all + "\r\n" + all + "\n" + all + "\r" + all;
+    const QByteArray expected = all + "\r\n" + all + "\r\n" + all + "\r\n" + all;
+    Fixture fx;
+    WriteFile(fx.other, file);
+    QVERIFY(Main->LoadText(fx.other));
+    QVERIFY(Main->SaveText(fx.saved));
+    QCOMPARE(ReadFile(fx.saved), expected);
+}
+
+void DocumentTest::failedSaveKeepsOldFile()
+{
+    Fixture fx;
+    LoadDocument(fx.orig);
+    Main->Edit->setPlainText(QStringLiteral("NEW TEXT"));
+    Main->Edit->document()->setModified(true);
+    const bool holds = testsupport::MakeUnwritable(fx.orig);
+    auto seen = AnswerModals({Click(QStringLiteral("OK"))});
+    Main->TBSpeichernClick();
+    testsupport::MakeWritable(fx.orig);
+    if (!holds)
+        QSKIP("no way here to make a file unwritable for this user");
+    QCOMPARE(*seen, QStringList{QStringLiteral("Fehler")});
+    QCOMPARE(ReadFile(fx.orig), Original);
+    QCOMPARE(Main->windowTitle(), QStringLiteral("orig.bat - Tamrel 1.0"));
+    QVERIFY(Main->Edit->document()->isModified());
+    QCOMPARE(QDir(fx.folder).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary file left
+}
+
+void DocumentTest::savedFileKeepsPermissionsAndLink()
+{
+    Fixture fx;
+    const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup;
+    QFile::setPermissions(fx.orig, permissions);
+    const QString link = fx.folder + QStringLiteral("/link.bat");
+    QVERIFY(QFile::link(fx.orig, link));
+    LoadDocument(link);
+    Main->Edit->setPlainText(QStringLiteral("THROUGH LINK"));
+    Main->TBSpeichernClick();
+    QCOMPARE(QFileInfo(link).symLinkTarget(), fx.orig);
+    QCOMPARE(ReadFile(fx.orig), QByteArray("THROUGH LINK"));
+    QCOMPARE(QFile::permissions(fx.orig) & 0x7077, permissions);
+}
+
+void DocumentTest::fileNamedUnbenanntCountsAsUntitled_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("asksForName");
+    QTest::newRow("Unbenannt") << QStringLiteral("Unbenannt") << true;
+    QTest::newRow("UNBENANNT") << QStringLiteral("UNBENANNT") << false;
+    QTest::newRow("unbenannt") << QStringLiteral("unbenannt") << false;
+}
+
+void DocumentTest::fileNamedUnbenanntCountsAsUntitled()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, asksForName);
+    Fixture fx;
+    const QString path = fx.folder + QLatin1Char('/') + fileName;
+    WriteFile(path, "ECHO\r\n");
+    auto opened = AnswerModals({ChooseFile(path)});
+    Main->TBOeffnenClick();
+    QCOMPARE(opened->size(), 1);
+    QCOMPARE(DocumentName, fileName);
+    auto seen = AnswerModals({Escape()}, asksForName ? 5000 : 300);
+    Main->TBSpeichernClick();
+    QTRY_VERIFY(seen->size() == (asksForName ? 1 : 0) || !asksForName);
+    QTest::qWait(asksForName ? 0 : 400);
+    QCOMPARE(seen->size(), asksForName ? 1 : 0);
+}
+
+void DocumentTest::saveAsThenCloseAsksNothing()
+{
+    Fixture fx;
+    Main->Edit->setPlainText(QStringLiteral("ECHO"));
+    Main->Edit->document()->setModified(true);
+    auto seen = AnswerModals({ChooseFile(fx.saved)});
+    Main->MSpeichernunterClick();
+    QCOMPARE(Main->windowTitle(), QStringLiteral("saved.bat - Tamrel 1.0"));
+    auto atClose = AnswerModals({Escape()}, 300);
+    QVERIFY(Main->close());
+    QTest::qWait(400);
+    QVERIFY(atClose->isEmpty());
+    QCOMPARE(ReadFile(fx.saved), QByteArray("ECHO"));
+}
+
+void DocumentTest::unreadableFileGoesToGeneralErrorBox()
+{
+    Fixture fx;
+    LoadDocument(fx.orig);
+    // A file that opens but cannot be read, for root too.
+    const QString unreadable = QStringLiteral("/proc/self/clear_refs");
+    if (!QFile::exists(unreadable))
+        QSKIP("no unreadable file here");
+    QString text;
+    auto seen = AnswerModals({ChooseFile(unreadable), [&](QWidget *modal) {
+                                  text = qobject_cast<QMessageBox *>(modal)->text();
+                                  Click(QStringLiteral("OK"))(modal);
+                              }});
+    Main->TBOeffnenClick();
+    QCOMPARE(text, QStringLiteral("Datei %1 kann nicht geöffnet werden.").arg(unreadable));
+    QCOMPARE(*seen, (QStringList{QStringLiteral("OpenDialog1"), QStringLiteral("Tamrel")}));
+    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("ORIGINAL\n"));
+    QCOMPARE(DocumentPath, fx.orig);
+}
+
+void DocumentTest::fileDialogs()
+{
+    Fixture fx;
+    auto seen = AnswerModals({[&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->nameFilters(), (QStringList{QStringLiteral("Batch-Dateien (*.bat)"),
+                                                      QStringLiteral("NDOS/4DOS Dateien (*.btm)"),
+                                                      QStringLiteral("Alle Dateien (*.*)")}));
+        QCOMPARE(dialog->defaultSuffix(), QStringLiteral("bat"));
+        QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
+        ChooseFile(fx.folder + QStringLiteral("/typed"))(modal);
+    }});
+    Main->MSpeichernunterClick();
+    QCOMPARE(seen->size(), 1);
+    QCOMPARE(DocumentPath, fx.folder + QStringLiteral("/typed.bat"));
+    QCOMPARE(QDir::currentPath(), fx.folder);
+    QFileDialog *saveDialog = Main->SaveDialog1;
+
+    // Saving onto an existing file asks first; the dialog is the same one and remembers the file.
+    auto again = AnswerModals({[&](QWidget *modal) {
+                                   QCOMPARE(modal, saveDialog);
+                                   QCOMPARE(qobject_cast<QFileDialog *>(modal)->selectedFiles().value(0), fx.folder + QStringLiteral("/typed.bat"));
+                                   ChooseFile(fx.orig)(modal);
+                               },
+                               Click(QStringLiteral("&Ja"))});
+    Main->MSpeichernunterClick();
+    QCOMPARE(again->size(), 2);
+    QCOMPARE(DocumentPath, fx.orig);
+
+    // The open dialog wants an existing file.
+    auto open = AnswerModals({[&](QWidget *modal) {
+        QCOMPARE(qobject_cast<QFileDialog *>(modal)->fileMode(), QFileDialog::ExistingFile);
+        modal->close();
+    }});
+    Main->TBOeffnenClick();
+    QCOMPARE(open->size(), 1);
+}
+
+void DocumentTest::unrepresentableCharactersBecomeQuestionMarks()
+{
+    QApplication::clipboard()->setText(QStringLiteral("A\u03A9B\u2028C€"));
+    Main->MEinfuegenClick();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u4E2DÄ"));
+    QApplication::sendEvent(Main->Edit, &typed);
+    QInputMethodEvent composed;
+    composed.setCommitString(QStringLiteral("\u0416ö"));
+    QApplication::sendEvent(Main->Edit, &composed);
+    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("A?B?C€?Ä?ö"));
+    Fixture fx;
+    QVERIFY(Main->SaveText(fx.saved));
+    QCOMPARE(ReadFile(fx.saved), QByteArray("A?B?C\x80?\xC4?\xF6"));
+}
+
+TAMREL_TEST_MAIN(DocumentTest)
+#include "tst_document.moc"

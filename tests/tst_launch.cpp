@@ -1,0 +1,503 @@
+// Starting the interpreter end to end: the test's own interpreters and terminals are
+// small shell scripts on PATH that record their arguments and working folder, started
+// for real from the main window's keys, menu items and toolbar buttons.
+#include "platform/Launch.h"
+#include "tests/TestSupport.h"
+#include "ui/MainUnit.h"
+
+#include <QAction>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLineEdit>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QToolButton>
+
+#include <unistd.h>
+
+namespace {
+
+const QString LaunchFailed = QStringLiteral("Der Befehlsinterpreter konnte nicht gestartet werden.");
+
+struct Record {
+    QString program; // the script's own path as it was started
+    QString folder;  // its working folder
+    QStringList arguments;
+};
+
+void WriteProgram(const QString &path, const QByteArray &script)
+{
+    testsupport::WriteFile(path, script);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                    | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+}
+
+// Records "$0", the folder and each argument into recordFolder/<kind>.<pid>, ended by
+// "end" once complete. A terminal then runs the words after -e; an interpreter keeps
+// running while recordFolder/hold exists.
+QByteArray RecordingScript(const QString &recordFolder, const char *kind)
+{
+    Q_ASSERT(!recordFolder.contains(QLatin1Char('\'')));
+    const QByteArray folder = "'" + QFile::encodeName(recordFolder) + "'";
+    QByteArray script = "#!/bin/sh\n"
+                        "{\n"
+                        "  printf 'program=%s\\n' \"$0\"\n"
+                        "  printf 'folder=%s\\n' \"$(pwd -P)\"\n"
+                        "  for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done\n"
+                        "  printf 'end\\n'\n"
+                        "} > "
+                        + folder + "/" + kind + ".$$\n";
+    if (qstrcmp(kind, "terminal") == 0)
+        script += "[ \"$1\" = -e ] && shift\nexec \"$@\"\n";
+    else
+        script += "while [ -e " + folder + "/hold ]; do sleep 0.05; done\n"
+                  "printf 'done\\n' > " + folder + "/finished.$$\n";
+    return script;
+}
+
+QList<Record> ReadRecords(const QString &recordFolder, const QString &kind)
+{
+    QList<Record> records;
+    const QStringList files = QDir(recordFolder).entryList({kind + QStringLiteral(".*")}, QDir::Files, QDir::Name);
+    for (const QString &file : files) {
+        const QString text = QString::fromUtf8(testsupport::ReadFile(recordFolder + QLatin1Char('/') + file));
+        if (!text.endsWith(QStringLiteral("\nend\n")))
+            continue; // still being written
+        Record record;
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("program=")))
+                record.program = line.mid(8);
+            else if (line.startsWith(QStringLiteral("folder=")))
+                record.folder = line.mid(7);
+            else if (line.startsWith(QStringLiteral("arg=")))
+                record.arguments << line.mid(4);
+        }
+        records << record;
+    }
+    return records;
+}
+
+QList<Record> WaitForRecords(const QString &recordFolder, const QString &kind, int count)
+{
+    QDeadlineTimer deadline(10000);
+    QList<Record> records = ReadRecords(recordFolder, kind);
+    while (records.size() < count && !deadline.hasExpired()) {
+        QTest::qWait(20);
+        records = ReadRecords(recordFolder, kind);
+    }
+    return records;
+}
+
+// Children of this process that have ended but were never reaped.
+int ZombieChildren()
+{
+    int zombies = 0;
+    const QString self = QString::number(getpid());
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        const QByteArray stat = testsupport::ReadFile(QStringLiteral("/proc/%1/stat").arg(pid));
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[0] == "Z" && fields[1] == self.toLatin1())
+            ++zombies;
+    }
+    return zombies;
+}
+
+void Trigger(const QString &trigger)
+{
+    if (trigger == QLatin1String("F9"))
+        QTest::keyClick(Main->Edit, Qt::Key_F9);
+    else if (trigger == QLatin1String("F7"))
+        QTest::keyClick(Main->Edit, Qt::Key_F7);
+    else if (auto *button = Main->findChild<QToolButton *>(trigger))
+        QTest::mouseClick(button, Qt::LeftButton);
+    else if (auto *action = Main->findChild<QAction *>(trigger))
+        action->trigger();
+    else
+        QFAIL(qPrintable(QStringLiteral("no trigger ") + trigger));
+}
+
+} // namespace
+
+class LaunchTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void splitTail_data();
+    void splitTail();
+    void findProgram_data();
+    void findProgram();
+
+    void launch_data();
+    void launch();
+    void untitled_data();
+    void untitled();
+    void twiceInARowRunsTwoAtOnce();
+    void xtermWhenNoDebianTerminal();
+    void failures_data();
+    void failures();
+
+private:
+    void UseSavedDocument(const QString &path);
+
+    QByteArray originalPath;
+    QString originalFolder;
+    QString root;    // scratch folder of the test
+    QString bin;     // first on PATH: the test's interpreters and terminal
+    QString alt;     // an alternative interpreter folder with lower-case names
+    QString work;    // the current folder, holding decoy interpreters
+    QString records; // what the scripts record
+    QString document;
+};
+
+void LaunchTest::initTestCase()
+{
+    originalPath = qgetenv("PATH");
+    originalFolder = QDir::currentPath();
+}
+
+void LaunchTest::init()
+{
+    root = testsupport::NewScratchFolder();
+    bin = root + QStringLiteral("/bin");
+    alt = root + QStringLiteral("/alt");
+    work = root + QStringLiteral("/work");
+    records = root + QStringLiteral("/records");
+    for (const QString &folder : {bin, alt, work, records, work + QStringLiteral("/rel")})
+        QDir().mkpath(folder);
+    for (const char *name : {"COMMAND.COM", "NDOS.COM", "4DOS.COM"}) {
+        WriteProgram(bin + QLatin1Char('/') + QLatin1String(name), RecordingScript(records, "interpreter"));
+        WriteProgram(work + QLatin1Char('/') + QLatin1String(name), RecordingScript(records, "decoy"));
+        WriteProgram(work + QStringLiteral("/rel/") + QLatin1String(name), RecordingScript(records, "decoy"));
+    }
+    for (const char *name : {"command.com", "ndos.com", "4dos.com"})
+        WriteProgram(alt + QLatin1Char('/') + QLatin1String(name), RecordingScript(records, "interpreter"));
+    WriteProgram(bin + QStringLiteral("/x-terminal-emulator"), RecordingScript(records, "terminal"));
+    // Empty, "." and relative entries all mean the current folder: none of them is searched.
+    qputenv("PATH", QFile::encodeName(bin) + "::.:rel:" + originalPath);
+    QDir::setCurrent(work);
+
+    // A document whose path a shell would take apart in several ways.
+    const QString folder = root + QStringLiteral("/Meine 'Batch' Dateien");
+    QDir().mkpath(folder);
+    document = folder + QStringLiteral("/Test ; $(touch w) `touch v`.bat");
+
+    testsupport::WriteValidConfiguration();
+    testsupport::StartProgram();
+    Main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+}
+
+void LaunchTest::cleanup()
+{
+    QFile::remove(records + QStringLiteral("/hold"));
+    Main->Edit->document()->setModified(false);
+    testsupport::StopProgram();
+    testsupport::ClearModalAnswers();
+    qputenv("PATH", originalPath);
+    QDir::setCurrent(originalFolder);
+    StartParameter.clear();
+}
+
+// As after Open: the file exists and the document carries its name.
+void LaunchTest::UseSavedDocument(const QString &path)
+{
+    testsupport::WriteFile(path, "@ECHO OFF\r\nECHO %1\r\n");
+    Main->Edit->setPlainText(QStringLiteral("@ECHO OFF\nECHO %1\n"));
+    Main->AdoptFile(path);
+    Main->Edit->document()->setModified(false);
+}
+
+void LaunchTest::splitTail_data()
+{
+    QTest::addColumn<QString>("tail");
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("run tail with its trailing blank")
+        << QStringLiteral("/C \"/tmp/a b/T.BAT\" ") << QStringList{"/C", "/tmp/a b/T.BAT"};
+    QTest::newRow("empty quotes are an empty argument") << QStringLiteral("/K \"\" ") << QStringList{"/K", ""};
+    QTest::newRow("runs of blanks and tabs") << QStringLiteral("  a \t  b  ") << QStringList{"a", "b"};
+    QTest::newRow("quote in the middle of a word")
+        << QStringLiteral("ab\"c d\"e f") << QStringList{"abc de", "f"};
+    QTest::newRow("adjacent quoted parts join") << QStringLiteral("\"a\"\"b\" \"\"\"\"") << QStringList{"ab", ""};
+    QTest::newRow("unclosed quote runs to the end") << QStringLiteral("x \"y  z") << QStringList{"x", "y  z"};
+    QTest::newRow("shell characters are plain text")
+        << QStringLiteral("$(touch x); echo `id` & del *.* | >y")
+        << QStringList{"$(touch", "x);", "echo", "`id`", "&", "del", "*.*", "|", ">y"};
+    QTest::newRow("backslashes stay") << QStringLiteral("C:\\BATCH\\ \"D:\\\"") << QStringList{"C:\\BATCH\\", "D:\\"};
+    QTest::newRow("empty tail") << QString() << QStringList{};
+    QTest::newRow("blanks only") << QStringLiteral("   ") << QStringList{};
+}
+
+void LaunchTest::splitTail()
+{
+    QFETCH(QString, tail);
+    QFETCH(QStringList, arguments);
+    QCOMPARE(platform::SplitCommandTail(tail), arguments);
+}
+
+void LaunchTest::findProgram_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("interpreterFolder"); // relative to the scratch folder, or as it stands
+    QTest::addColumn<QString>("found");             // relative to the scratch folder; empty: not found
+
+    QTest::newRow("empty name") << QString() << QString() << QString();
+    QTest::newRow("a folder of that name is passed over")
+        << QStringLiteral("COMMAND.COM") << QString() << QStringLiteral("b/COMMAND.COM");
+    QTest::newRow("exact case wins in its folder")
+        << QStringLiteral("command.com") << QString() << QStringLiteral("b/command.com");
+    QTest::newRow("case is ignored") << QStringLiteral("NDOS.COM") << QString() << QStringLiteral("a/ndos.com");
+    QTest::newRow("interpreter folder before PATH")
+        << QStringLiteral("NDOS.COM") << QStringLiteral("i") << QStringLiteral("i/Ndos.Com");
+    QTest::newRow("missing interpreter folder") << QStringLiteral("NDOS.COM") << QStringLiteral("/nonexistent")
+                                                << QStringLiteral("a/ndos.com");
+    QTest::newRow("relative interpreter folder is not used")
+        << QStringLiteral("4DOS.COM") << QStringLiteral(".") << QStringLiteral("b/4dos.com");
+    QTest::newRow("current folder never searched") << QStringLiteral("X.COM") << QString() << QString();
+    QTest::newRow("relative PATH entry never searched") << QStringLiteral("Y.COM") << QString() << QString();
+    QTest::newRow("a name with a folder part is no bare name")
+        << QStringLiteral("../b/COMMAND.COM") << QString() << QString();
+}
+
+void LaunchTest::findProgram()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, interpreterFolder);
+    QFETCH(QString, found);
+
+    const QString base = testsupport::NewScratchFolder();
+    for (const char *folder : {"a/COMMAND.COM", "b", "i", "cwd/rel"})
+        QDir(base).mkpath(QLatin1String(folder));
+    for (const char *file : {"a/ndos.com", "b/COMMAND.COM", "b/command.com", "b/NDOS.COM", "b/4dos.com",
+                             "i/Ndos.Com", "cwd/4DOS.COM", "cwd/X.COM", "cwd/rel/Y.COM"})
+        WriteProgram(base + QLatin1Char('/') + QLatin1String(file), "#!/bin/sh\n");
+    qputenv("PATH", QFile::encodeName(base) + "/a:" + QFile::encodeName(base) + "/b::.:rel");
+    QDir::setCurrent(base + QStringLiteral("/cwd"));
+
+    const QString folder = interpreterFolder.isEmpty() || !QDir::isRelativePath(interpreterFolder)
+                               || interpreterFolder == QLatin1String(".")
+                               ? interpreterFolder
+                               : base + QLatin1Char('/') + interpreterFolder;
+    QCOMPARE(platform::FindProgram(name, folder), found.isEmpty() ? QString() : base + QLatin1Char('/') + found);
+}
+
+void LaunchTest::launch_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("interpreter");
+    QTest::addColumn<QString>("interpreterPath"); // "alt": the test's alternative folder
+    QTest::addColumn<bool>("closeAfterRun");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QString>("program");         // the interpreter started, relative to the scratch folder
+    QTest::addColumn<QStringList>("arguments");   // "DOC" stands for the document's path
+
+    const QString alternative = QStringLiteral("alt");
+    QTest::newRow("F9, stay open") << "F9" << "COMMAND.COM" << alternative << false << QString()
+                                   << "bin/COMMAND.COM" << QStringList{"/K", "DOC"};
+    QTest::newRow("F7, close, parameter") << "F7" << "COMMAND.COM" << alternative << true << "/F:720"
+                                          << "bin/COMMAND.COM" << QStringList{"/Y", "/C", "DOC", "/F:720"};
+    QTest::newRow("menu Starten, NDOS.COM from its folder")
+        << "MStarten" << "NDOS.COM" << alternative << true << QString() << "alt/ndos.com"
+        << QStringList{"/C", "DOC"};
+    QTest::newRow("menu Debug, 4DOS.COM from its folder")
+        << "MDebug" << "4DOS.COM" << alternative << false << "-e" << "alt/4dos.com"
+        << QStringList{"/Y", "/K", "DOC", "-e"};
+    QTest::newRow("toolbar Starten, 4DOS.COM folder no folder here")
+        << "TBStart" << "4DOS.COM" << "D:\\4DOS" << false << QString() << "bin/4DOS.COM"
+        << QStringList{"/K", "DOC"};
+    QTest::newRow("toolbar Debug, NDOS.COM, quoted parameter")
+        << "TBDebug" << "NDOS.COM" << QString() << true << "a \"b  c\" \"\"" << "bin/NDOS.COM"
+        << QStringList{"/Y", "/C", "DOC", "a", "b  c", ""};
+    QTest::newRow("shell text in the parameter runs nothing")
+        << "F9" << "COMMAND.COM" << alternative << true << "$(touch x); echo y `touch z` & del *.*"
+        << "bin/COMMAND.COM"
+        << QStringList{"/C", "DOC", "$(touch", "x);", "echo", "y", "`touch", "z`", "&", "del", "*.*"};
+}
+
+void LaunchTest::launch()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QString, interpreter);
+    QFETCH(QString, interpreterPath);
+    QFETCH(bool, closeAfterRun);
+    QFETCH(QString, parameter);
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+
+    Interpreter = interpreter;
+    InterpreterPath = interpreterPath == QLatin1String("alt") ? alt : interpreterPath;
+    CloseAfterRun = closeAfterRun;
+    StartParameter = parameter;
+    UseSavedDocument(document);
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^DOC$")), document);
+    const QString started = root + QLatin1Char('/') + program;
+
+    auto *unexpected = testsupport::AnswerNextModal([](QWidget *modal) { modal->close(); }, 300);
+    Trigger(trigger);
+    QTRY_VERIFY(unexpected->done);
+    QVERIFY2(!unexpected->seen, qPrintable(unexpected->text));
+
+    const QList<Record> terminal = WaitForRecords(records, QStringLiteral("terminal"), 1);
+    const QList<Record> run = WaitForRecords(records, QStringLiteral("interpreter"), 1);
+    QCOMPARE(terminal.size(), 1);
+    QCOMPARE(terminal[0].program, bin + QStringLiteral("/x-terminal-emulator"));
+    QCOMPARE(terminal[0].folder, QDir(work).canonicalPath());
+    QCOMPARE(terminal[0].arguments, QStringList({QStringLiteral("-e"), started}) + arguments);
+    QCOMPARE(run.size(), 1);
+    QCOMPARE(run[0].program, started);
+    QCOMPARE(run[0].folder, QDir(work).canonicalPath());
+    QCOMPARE(run[0].arguments, arguments);
+    QVERIFY(ReadRecords(records, QStringLiteral("decoy")).isEmpty());
+
+    QCOMPARE(LaunchFile, interpreter);
+    QCOMPARE(SwitchLetter, QLatin1Char(closeAfterRun ? 'C' : 'K'));
+    for (const char *made : {"x", "y", "z", "w", "v"})
+        QVERIFY2(!QFile::exists(work + QLatin1Char('/') + QLatin1String(made)), made);
+}
+
+// An untitled document: Save asks for a file name. Cancelled, the run goes on with an
+// empty quoted path; saved, it runs the new file in the new file's folder.
+void LaunchTest::untitled_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::newRow("save dialog cancelled") << false;
+    QTest::newRow("saved in the dialog") << true;
+}
+
+void LaunchTest::untitled()
+{
+    QFETCH(bool, save);
+    Interpreter = QStringLiteral("COMMAND.COM");
+    CloseAfterRun = false;
+    QTest::keyClicks(Main->Edit, QStringLiteral("ECHO"));
+    const QString chosen = root + QStringLiteral("/Meine 'Batch' Dateien/Neu.bat");
+    QDir().mkpath(QFileInfo(chosen).absolutePath());
+    QString dialogName;
+    auto *answer = testsupport::AnswerNextModal([&](QWidget *dialog) {
+        dialogName = dialog->objectName();
+        if (save) {
+            // Typed key by key, the name would open the dialog's completion list, which
+            // takes the Enter.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(chosen);
+            testsupport::PressKey(dialog, Qt::Key_Return);
+        } else {
+            testsupport::PressKey(dialog, Qt::Key_Escape);
+        }
+        if (dialog->isVisible()) {
+            qWarning("save dialog still open");
+            dialog->close();
+        }
+    });
+    QTest::keyClick(Main->Edit, Qt::Key_F9);
+    QTRY_VERIFY(answer->done);
+    QVERIFY(answer->seen);
+    QCOMPARE(answer->className, QStringLiteral("QFileDialog"));
+    QCOMPARE(dialogName, QStringLiteral("SaveDialog1"));
+
+    const QList<Record> run = WaitForRecords(records, QStringLiteral("interpreter"), 1);
+    QCOMPARE(run.size(), 1);
+    QCOMPARE(run[0].arguments, QStringList({QStringLiteral("/K"), save ? chosen : QString()}));
+    QCOMPARE(run[0].folder, QDir(save ? QFileInfo(chosen).absolutePath() : work).canonicalPath());
+    QCOMPARE(LaunchParameters, save ? QStringLiteral("/K \"%1\" ").arg(chosen) : QStringLiteral("/K \"\" "));
+    QCOMPARE(DocumentName, save ? QStringLiteral("Neu.bat") : UntitledName);
+    QCOMPARE(QFile::exists(chosen), save);
+}
+
+// Nothing waits for an interpreter: both runs are under way at the same time, the editor
+// takes input meanwhile, and no ended process is left unreaped.
+void LaunchTest::twiceInARowRunsTwoAtOnce()
+{
+    Interpreter = QStringLiteral("COMMAND.COM");
+    CloseAfterRun = true;
+    UseSavedDocument(document);
+    testsupport::WriteFile(records + QStringLiteral("/hold"), "");
+    QTest::keyClick(Main->Edit, Qt::Key_F7);
+    QTest::keyClick(Main->Edit, Qt::Key_F7);
+    const QList<Record> run = WaitForRecords(records, QStringLiteral("interpreter"), 2);
+    QCOMPARE(run.size(), 2);
+    for (const Record &record : run)
+        QCOMPARE(record.arguments, QStringList({QStringLiteral("/Y"), QStringLiteral("/C"), document}));
+    QTest::keyClicks(Main->Edit, QStringLiteral("REM"));
+    QVERIFY(Main->Edit->toPlainText().contains(QStringLiteral("REM")));
+    QVERIFY(QDir(records).entryList({QStringLiteral("finished.*")}, QDir::Files).isEmpty());
+
+    QFile::remove(records + QStringLiteral("/hold"));
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(records).entryList({QStringLiteral("finished.*")}, QDir::Files).size(), 2, 10000);
+    QTRY_COMPARE(ZombieChildren(), 0);
+}
+
+void LaunchTest::xtermWhenNoDebianTerminal()
+{
+    QFile::rename(bin + QStringLiteral("/x-terminal-emulator"), bin + QStringLiteral("/xterm"));
+    qputenv("PATH", QFile::encodeName(bin));
+    Interpreter = QStringLiteral("COMMAND.COM");
+    CloseAfterRun = true;
+    UseSavedDocument(document);
+    QTest::keyClick(Main->Edit, Qt::Key_F9);
+    const QList<Record> terminal = WaitForRecords(records, QStringLiteral("terminal"), 1);
+    QCOMPARE(terminal.size(), 1);
+    QCOMPARE(terminal[0].program, bin + QStringLiteral("/xterm"));
+    QCOMPARE(terminal[0].arguments,
+             QStringList({QStringLiteral("-e"), bin + QStringLiteral("/COMMAND.COM"), QStringLiteral("/C"), document}));
+    QCOMPARE(WaitForRecords(records, QStringLiteral("interpreter"), 1).size(), 1);
+}
+
+void LaunchTest::failures_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("interpreter");
+    QTest::addColumn<bool>("onPath");      // the interpreter lies in the test's PATH folder
+    QTest::addColumn<bool>("terminal");    // a terminal can be found
+    QTest::addColumn<QString>("fileName"); // the document's name
+
+    const QString plain = QStringLiteral("TEST.BAT");
+    QTest::newRow("no interpreter chosen") << "F9" << QString() << true << true << plain;
+    QTest::newRow("NDOS.COM only in the current folder") << "F7" << "NDOS.COM" << false << true << plain;
+    QTest::newRow("4DOS.COM nowhere") << "MStarten" << "4DOS.COM" << false << true << plain;
+    QTest::newRow("no terminal") << "TBStart" << "COMMAND.COM" << true << false << plain;
+    QTest::newRow("double quote in the document path")
+        << "F9" << "COMMAND.COM" << true << true << QStringLiteral("Bericht \" -C \"Mai.bat");
+}
+
+void LaunchTest::failures()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QString, interpreter);
+    QFETCH(bool, onPath);
+    QFETCH(bool, terminal);
+    QFETCH(QString, fileName);
+
+    if (!interpreter.isEmpty() && !onPath)
+        QVERIFY(QFile::remove(bin + QLatin1Char('/') + interpreter));
+    if (!terminal) {
+        QVERIFY(QFile::remove(bin + QStringLiteral("/x-terminal-emulator")));
+        qputenv("PATH", QFile::encodeName(bin));
+    }
+    Interpreter = interpreter;
+    InterpreterPath = alt; // used for neither: not for COMMAND.COM, and NDOS.COM / 4DOS.COM are not in it
+    QFile::remove(alt + QStringLiteral("/ndos.com"));
+    QFile::remove(alt + QStringLiteral("/4dos.com"));
+    UseSavedDocument(root + QLatin1Char('/') + fileName);
+
+    auto *box = testsupport::AnswerNextModal([](QWidget *modal) { testsupport::PressKey(modal, Qt::Key_Return); });
+    Trigger(trigger);
+    QTRY_VERIFY(box->done);
+    QVERIFY(box->seen);
+    QCOMPARE(box->caption, QStringLiteral("Fehler"));
+    QCOMPARE(box->text, LaunchFailed);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QTest::qWait(300);
+    QCOMPARE(QDir(records).entryList(QDir::Files), QStringList());
+    QCOMPARE(LaunchFile, interpreter);
+}
+
+TAMREL_TEST_MAIN(LaunchTest)
+#include "tst_launch.moc"

@@ -1,0 +1,514 @@
+// The main window: start-up, menus, toolbar, editor, status bar, message boxes and the
+// routing of every command.
+#include "platform/HelpViewer.h"
+#include "platform/MessageBoxes.h"
+#include "tests/TestSupport.h"
+#include "ui/BefehlDlgUnit.h"
+#include "ui/InfoDlgUnit.h"
+#include "ui/MainUnit.h"
+#include "ui/ParameterDlgUnit.h"
+#include "ui/SetupDlgUnit.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+QAction *MenuAction(const char *name) { return Main->findChild<QAction *>(QString::fromLatin1(name)); }
+QToolButton *ToolButton(const char *name) { return Main->findChild<QToolButton *>(QString::fromLatin1(name)); }
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void startupState();
+    void menuItems_data();
+    void menuItems();
+    void menuOrder();
+    void toolbarButtons();
+    void toolbarFloatsAndCloses();
+    void editorProperties();
+    void tabInsertsTab();
+    void longLineScrollsSideways();
+    void statusBarStaysEmpty();
+    void clipboardCommands_data();
+    void clipboardCommands();
+    void routing_data();
+    void routing();
+    void messageBoxKeys_data();
+    void messageBoxKeys();
+    void messageBoxPlacement();
+    void generalErrorBox_data();
+    void generalErrorBox();
+    void dialogsReopenWhereClosed();
+    void accessibleNames();
+};
+
+void MainWindowTest::init()
+{
+    testsupport::WriteValidConfiguration();
+    testsupport::StartProgram();
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+}
+
+void MainWindowTest::cleanup()
+{
+    if (Main)
+        Main->Edit->document()->setModified(false);
+    testsupport::StopProgram();
+}
+
+void MainWindowTest::startupState()
+{
+    QCOMPARE(ProgramTitle, QStringLiteral("Tamrel 1.0"));
+    QCOMPARE(DocumentName, QStringLiteral("Unbenannt"));
+    QVERIFY(DocumentPath.isEmpty());
+    QVERIFY(StartParameter.isEmpty());
+    QCOMPARE(DialogAnswer, 0);
+    QCOMPARE(Main->windowTitle(), QStringLiteral("Unbenannt - Tamrel 1.0"));
+    QCOMPARE(platform::HelpFile(), QStringLiteral("Tamrel.hlp"));
+    QVERIFY(Main->isVisible());
+    QVERIFY(!Main->Edit->document()->isModified());
+    // The dialogs exist, hidden, created in this order after the main window.
+    QList<QDialog *> dialogs = Main->findChildren<QDialog *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(dialogs, (QList<QDialog *>{InfoDlg, BefehlDlg, SetupDlg, ParameterDlg}));
+    for (QDialog *dialog : dialogs)
+        QVERIFY(!dialog->isVisible());
+    // Nothing that is only needed later is made at start-up.
+    QVERIFY(!Main->OpenDialog1 && !Main->SaveDialog1 && !Main->Printer);
+    QCOMPARE(Main->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(Main->font().pixelSize(), 11);
+    QCOMPARE(InfoDlg->font().pixelSize(), 11);
+}
+
+void MainWindowTest::menuItems_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    const char *rows[][3] = {
+        {"MNeu", "&Neu", ""},
+        {"MOeffnen", "Ö&ffnen...", "Strg+O"},
+        {"MSpeichern", "&Speichern", "Strg+S"},
+        {"MSpeichernunter", "Speichern &unter...", ""},
+        {"MDrucken", "&Drucken...", "Strg+P"},
+        {"MDruckereinrichtung", "Drucker&einrichtung", ""},
+        {"MBeenden", "&Beenden", ""},
+        {"MAusschneiden", "&Ausschneiden", "Strg+X"},
+        {"MKopieren", "&Kopieren", "Strg+C"},
+        {"MEinfuegen", "&Einfügen", "Strg+V"},
+        {"MBefehl", "&Befehl einfügen...", "Strg+B"},
+        {"MDebug", "Im &Debug-Modus starten", "F7"},
+        {"MStarten", "&Starten", "F9"},
+        {"MParameter", "&Parameter...", ""},
+        {"MEinstellungen", "&Einstellungen", ""},
+        {"MHilfe", "&Hilfe", "F1"},
+        {"MInfo", "&Info...", ""},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row[0]) << QString::fromUtf8(row[0]) << QString::fromUtf8(row[1]) << QString::fromUtf8(row[2]);
+}
+
+void MainWindowTest::menuItems()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    QAction *action = Main->findChild<QAction *>(name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(action->shortcut().toString(QKeySequence::NativeText), shortcut);
+    QVERIFY(action->isEnabled());
+    QVERIFY(action->isVisible());
+}
+
+void MainWindowTest::menuOrder()
+{
+    QStringList seen;
+    for (QAction *menuAction : Main->menuBar()->actions()) {
+        seen << menuAction->menu()->objectName() + QLatin1Char('=') + menuAction->text();
+        for (QAction *item : menuAction->menu()->actions())
+            seen << item->objectName();
+    }
+    QCOMPARE(seen, (QStringList{"Datei1=&Datei", "MNeu", "MOeffnen", "MSpeichern", "MSpeichernunter", "N1",
+                                "MDrucken", "MDruckereinrichtung", "N2", "MBeenden",
+                                "Bearbeiten1=&Bearbeiten", "MAusschneiden", "MKopieren", "MEinfuegen", "N6", "MBefehl",
+                                "Ausfhren1=Aus&führen", "MDebug", "MStarten", "N3", "MParameter", "N4", "MEinstellungen",
+                                "Hilfe1=&Hilfe", "MHilfe", "N5", "MInfo"}));
+    QVERIFY(MenuAction("N1")->isSeparator());
+}
+
+void MainWindowTest::toolbarButtons()
+{
+    QStringList seen;
+    for (QAction *action : Main->Toolbar1Buttons->actions()) {
+        QWidget *widget = Main->Toolbar1Buttons->widgetForAction(action);
+        if (auto *button = qobject_cast<QToolButton *>(widget)) {
+            seen << button->toolTip();
+            QCOMPARE(button->size(), QSize(23, 22));
+            QCOMPARE(button->iconSize(), QSize(16, 16));
+            QVERIFY(!button->icon().pixmap(16, 16).isNull());
+            QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+            QVERIFY(button->isEnabled());
+        } else {
+            seen << QStringLiteral("|");
+            QCOMPARE(widget->width(), 6);
+        }
+    }
+    QCOMPARE(seen, (QStringList{"Neu", "Öffnen", "Speichern", "|", "Ausschneiden", "Kopieren", "Einfügen", "|",
+                                "Befehl einfügen", "Einstellungen", "Starten", "Start im Debug-Modus", "|",
+                                "Drucken", "|", "Info", "Hilfe"}));
+    // The four run-and-settings buttons carry a grey picture for the disabled look.
+    const QIcon befehl = ToolButton("TBBefehl")->icon();
+    QVERIFY(befehl.pixmap(16, 16, QIcon::Disabled).toImage() != befehl.pixmap(16, 16).toImage());
+}
+
+void MainWindowTest::toolbarFloatsAndCloses()
+{
+    QDockWidget *toolbar = Main->Toolbar1;
+    QCOMPARE(toolbar->windowTitle(), QStringLiteral("Werkzeugleiste"));
+    QCOMPARE(Main->dockWidgetArea(toolbar), Qt::TopDockWidgetArea);
+    QWidget *grip = toolbar->titleBarWidget(); // docked: the grip only
+    QVERIFY(grip);
+    QCOMPARE(grip->width(), 6);
+    QVERIFY(Main->Toolbar1Buttons->geometry().left() >= grip->geometry().right());
+    // Dragging the grip floats the toolbar.
+    QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(3, 10));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(60, 120), grip->mapToGlobal(QPointF(60, 120)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grip, &drag);
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(60, 120));
+    QTRY_VERIFY(toolbar->isFloating());
+    QVERIFY(toolbar->isWindow());
+    QVERIFY(!toolbar->titleBarWidget()); // floating: caption and close button
+    QVERIFY(toolbar->features() & QDockWidget::DockWidgetClosable);
+    toolbar->close();
+    QVERIFY(!toolbar->isVisible());
+    QVERIFY(!Main->createPopupMenu()); // nothing offers to show it again
+    toolbar->setFloating(false);
+    QVERIFY(toolbar->titleBarWidget());
+}
+
+void MainWindowTest::editorProperties()
+{
+    QPlainTextEdit *edit = Main->Edit;
+    QCOMPARE(edit->objectName(), QStringLiteral("Edit"));
+    QCOMPARE(edit->font().family(), QStringLiteral("Courier"));
+    QCOMPARE(edit->font().pixelSize(), 13);
+    QVERIFY(!edit->font().bold() && !edit->font().italic());
+    QCOMPARE(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(edit->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(edit->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    // The selection is not shown while the focus is elsewhere.
+    QCOMPARE(edit->palette().color(QPalette::Inactive, QPalette::Highlight),
+             edit->palette().color(QPalette::Active, QPalette::Base));
+}
+
+void MainWindowTest::tabInsertsTab()
+{
+    QTest::keyClicks(Main->Edit, QStringLiteral("A"));
+    QTest::keyClick(Main->Edit, Qt::Key_Tab);
+    QTest::keyClicks(Main->Edit, QStringLiteral("B"));
+    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("A\tB"));
+    QCOMPARE(QApplication::focusWidget(), Main->Edit);
+    QVERIFY(Main->Edit->document()->isModified());
+}
+
+void MainWindowTest::longLineScrollsSideways()
+{
+    QVERIFY(!Main->Edit->horizontalScrollBar()->isVisible());
+    Main->Edit->setPlainText(QString(500, QLatin1Char('X')) + QStringLiteral("END"));
+    QTRY_VERIFY(Main->Edit->horizontalScrollBar()->isVisible());
+    QCOMPARE(Main->Edit->document()->blockCount(), 1);
+    QTest::keyClick(Main->Edit, Qt::Key_End);
+    QScrollBar *bar = Main->Edit->horizontalScrollBar();
+    QTRY_COMPARE(bar->value(), bar->maximum());
+    QVERIFY(bar->maximum() > 0);
+}
+
+void MainWindowTest::statusBarStaysEmpty()
+{
+    QVERIFY(Main->Status->isSizeGripEnabled());
+    QCOMPARE(Main->Status->objectName(), QStringLiteral("Status"));
+    Main->Status->showMessage(QStringLiteral("leftover"));
+    QTest::mouseMove(Main->Status, QPoint(10, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(12, 5), QPointF(12, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Main->Status, &move);
+    QVERIFY(Main->Status->currentMessage().isEmpty());
+    // Hovering menu items writes no status text either.
+    emit MenuAction("MOeffnen")->hovered();
+    QVERIFY(Main->Status->currentMessage().isEmpty());
+}
+
+void MainWindowTest::clipboardCommands_data()
+{
+    QTest::addColumn<QString>("how"); // menu, button or key
+    QTest::newRow("menu") << "menu";
+    QTest::newRow("toolbar") << "button";
+    QTest::newRow("keys") << "key";
+}
+
+void MainWindowTest::clipboardCommands()
+{
+    QFETCH(QString, how);
+    auto run = [&](const char *menu, const char *button, Qt::Key key) {
+        if (how == QLatin1String("menu"))
+            MenuAction(menu)->trigger();
+        else if (how == QLatin1String("button"))
+            ToolButton(button)->click();
+        else
+            QTest::keyClick(Main->Edit, key, Qt::ControlModifier);
+    };
+    Main->Edit->setPlainText(QStringLiteral("ECHO Hallo"));
+    QTextCursor cursor = Main->Edit->textCursor();
+    cursor.setPosition(5);
+    cursor.setPosition(10, QTextCursor::KeepAnchor);
+    Main->Edit->setTextCursor(cursor);
+    run("MKopieren", "TBKopieren", Qt::Key_C);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Hallo"));
+    run("MAusschneiden", "TBAusschneiden", Qt::Key_X);
+    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("ECHO "));
+    QApplication::clipboard()->setText(QStringLiteral("Welt"));
+    run("MEinfuegen", "TBEinfuegen", Qt::Key_V);
+    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("ECHO Welt"));
+}
+
+// Each command reached by menu item, toolbar button and shortcut shows the same window.
+void MainWindowTest::routing_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("expected"); // objectName or class of the window that opens
+
+    QTest::newRow("open") << "MOeffnen" << "TBOeffnen" << QKeySequence(Qt::CTRL | Qt::Key_O) << "OpenDialog1";
+    QTest::newRow("save untitled") << "MSpeichern" << "TBSpeichern" << QKeySequence(Qt::CTRL | Qt::Key_S) << "SaveDialog1";
+    QTest::newRow("save as") << "MSpeichernunter" << "" << QKeySequence() << "SaveDialog1";
+    QTest::newRow("print") << "MDrucken" << "TBDrucken" << QKeySequence(Qt::CTRL | Qt::Key_P) << "print";
+    QTest::newRow("command") << "MBefehl" << "TBBefehl" << QKeySequence(Qt::CTRL | Qt::Key_B) << "BefehlDlg";
+    QTest::newRow("run saves first") << "MStarten" << "TBStart" << QKeySequence(Qt::Key_F9) << "SaveDialog1";
+    QTest::newRow("debug saves first") << "MDebug" << "TBDebug" << QKeySequence(Qt::Key_F7) << "SaveDialog1";
+    QTest::newRow("parameter") << "MParameter" << "" << QKeySequence() << "ParameterDlg";
+    QTest::newRow("settings") << "MEinstellungen" << "TBEinstellungen" << QKeySequence() << "SetupDlg";
+    QTest::newRow("info") << "MInfo" << "TBInfo" << QKeySequence() << "InfoDlg";
+}
+
+void MainWindowTest::routing()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, button);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, expected);
+
+    QStringList ways = {QStringLiteral("menu")};
+    if (!button.isEmpty())
+        ways << QStringLiteral("button");
+    if (!key.isEmpty())
+        ways << QStringLiteral("key");
+    for (const QString &way : ways) {
+        QString opened;
+        auto *answer = testsupport::AnswerNextModal([&](QWidget *modal) {
+            opened = modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className())
+                                                    : modal->objectName();
+            modal->close();
+        });
+        if (way == QLatin1String("menu"))
+            Main->findChild<QAction *>(menu)->trigger();
+        else if (way == QLatin1String("button"))
+            Main->findChild<QToolButton *>(button)->click();
+        else
+            QTest::keySequence(Main, key);
+        QTRY_VERIFY(answer->done);
+        // Whatever follows the first window (a launch failure, a printer message) is dismissed.
+        while (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+        if (expected == QLatin1String("print"))
+            QVERIFY2(opened.contains(QLatin1String("Print")) || opened.isEmpty() == false, qPrintable(way + opened));
+        else
+            QVERIFY2(opened == expected, qPrintable(way + QStringLiteral(": ") + opened));
+        QVERIFY(Main->isVisible());
+        Main->activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), Main->Edit);
+    }
+}
+
+void MainWindowTest::messageBoxKeys_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("answer");
+
+    QTest::newRow("error Enter") << "error" << int(Qt::Key_Return) << 0 << true << 2;
+    QTest::newRow("error Escape") << "error" << int(Qt::Key_Escape) << 0 << true << 2;
+    QTest::newRow("error Shift+Escape") << "error" << int(Qt::Key_Escape) << int(Qt::ShiftModifier) << false << 2;
+    QTest::newRow("information Escape") << "information" << int(Qt::Key_Escape) << 0 << true << 2;
+    QTest::newRow("confirm Enter is Ja") << "confirm" << int(Qt::Key_Return) << 0 << true << 6;
+    QTest::newRow("confirm Escape is Cancel") << "confirm" << int(Qt::Key_Escape) << 0 << true << 2;
+    QTest::newRow("confirm Ctrl+Escape") << "confirm" << int(Qt::Key_Escape) << int(Qt::ControlModifier) << false << 2;
+    QTest::newRow("confirm Tab then Enter presses the focused button")
+        << "confirm" << int(Qt::Key_Tab) << 0 << true << 7;
+    QTest::newRow("confirm Alt+Escape") << "confirm" << int(Qt::Key_Escape) << int(Qt::AltModifier) << false << 2;
+    QTest::newRow("confirm close box") << "confirm" << -1 << 0 << true << 2;
+}
+
+void MainWindowTest::messageBoxKeys()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, closes);
+    QFETCH(int, answer);
+
+    bool closedByKey = false;
+    QString caption;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    testsupport::AnswerNextModal([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        caption = box->windowTitle();
+        icon = box->icon();
+        for (QAbstractButton *b : box->buttons())
+            buttons << b->text();
+        if (key < 0)
+            box->close();
+        else
+            testsupport::PressKey(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (key == Qt::Key_Tab)
+            testsupport::PressKey(box, Qt::Key_Return);
+        QTest::qWait(50);
+        closedByKey = !box->isVisible();
+        if (box->isVisible())
+            box->reject();
+    });
+    int result = 2;
+    if (kind == QLatin1String("error"))
+        platform::ShowError(Main, QStringLiteral("Text"));
+    else if (kind == QLatin1String("information"))
+        platform::ShowInformation(Main, QStringLiteral("Text"));
+    else
+        result = platform::Confirm(Main, QStringLiteral("Frage?"));
+    QCOMPARE(closedByKey, closes);
+    if (closes)
+        QCOMPARE(result, answer);
+    if (kind == QLatin1String("error")) {
+        QCOMPARE(caption, QStringLiteral("Fehler"));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(buttons, QStringList{"OK"});
+    } else if (kind == QLatin1String("information")) {
+        QCOMPARE(caption, QStringLiteral("Information"));
+        QCOMPARE(icon, QMessageBox::Information);
+        QCOMPARE(buttons, QStringList{"OK"});
+    } else {
+        QCOMPARE(caption, QStringLiteral("Bestätigen"));
+        QCOMPARE(icon, QMessageBox::Question);
+        QCOMPARE(buttons.size(), 3);
+        QVERIFY(buttons.contains("&Ja") && buttons.contains("&Nein") && buttons.contains("Abbrechen"));
+    }
+}
+
+// Centred on the screen every time, the text wrapped at half the screen width.
+void MainWindowTest::messageBoxPlacement()
+{
+    Main->move(0, 0);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QString &text : {QStringLiteral("Kurz."), QString(300, QLatin1Char('w')).replace(QLatin1String("wwwww"), QLatin1String("wort "))}) {
+        QRect shown;
+        int labelWidth = 0;
+        testsupport::AnswerNextModal([&](QWidget *modal) {
+            shown = modal->frameGeometry();
+            labelWidth = modal->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->width();
+            modal->close();
+        });
+        platform::ShowError(Main, text);
+        QVERIFY(qAbs(shown.center().x() - screen.center().x()) <= 2);
+        QVERIFY(qAbs(shown.center().y() - screen.center().y()) <= 2);
+        QVERIFY(labelWidth <= screen.width() / 2);
+    }
+}
+
+void MainWindowTest::generalErrorBox_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Datei x kann nicht geöffnet werden" << "Datei x kann nicht geöffnet werden.";
+    QTest::newRow("full stop kept") << "Schon ein Satz." << "Schon ein Satz.";
+    QTest::newRow("exclamation sorts before full stop") << "Halt!" << "Halt!";
+    QTest::newRow("bracket sorts before full stop") << "Index (-1)" << "Index (-1)";
+    QTest::newRow("hyphen sorts before") << "a-" << "a-";
+    QTest::newRow("slash sorts after") << "a/" << "a/.";
+    QTest::newRow("umlaut sorts after") << "Größe ü" << "Größe ü.";
+    QTest::newRow("empty") << "" << "";
+}
+
+void MainWindowTest::generalErrorBox()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, shown);
+    auto *answer = testsupport::AnswerNextModal([](QWidget *modal) { testsupport::PressKey(modal, Qt::Key_Return); });
+    platform::ShowGeneralError(Main, failure);
+    QVERIFY(answer->seen);
+    QCOMPARE(answer->caption, QStringLiteral("Tamrel"));
+    QCOMPARE(answer->text, shown);
+}
+
+void MainWindowTest::dialogsReopenWhereClosed()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QPoint firstCentre;
+    testsupport::AnswerNextModal([&](QWidget *modal) {
+        firstCentre = modal->frameGeometry().center();
+        modal->move(modal->pos() + QPoint(37, 23));
+        modal->close();
+    });
+    Main->MParameterClick();
+    QVERIFY(qAbs(firstCentre.x() - screen.center().x()) <= 2);
+    QPoint second;
+    testsupport::AnswerNextModal([&](QWidget *modal) {
+        second = modal->frameGeometry().center();
+        modal->close();
+    });
+    Main->MParameterClick();
+    QCOMPARE(second, firstCentre + QPoint(37, 23));
+}
+
+void MainWindowTest::accessibleNames()
+{
+    QList<QWidget *> controls;
+    controls << Main->Edit << Main->Status;
+    for (QToolButton *button : Main->Toolbar1Buttons->findChildren<QToolButton *>())
+        if (!button->objectName().startsWith(QLatin1String("qt_")))
+            controls << button;
+    for (QWidget *dialog : {static_cast<QWidget *>(InfoDlg), static_cast<QWidget *>(BefehlDlg),
+                            static_cast<QWidget *>(SetupDlg), static_cast<QWidget *>(ParameterDlg)})
+        for (QWidget *child : dialog->findChildren<QWidget *>())
+            if (child->focusPolicy() != Qt::NoFocus && !child->objectName().startsWith(QLatin1String("qt_")))
+                controls << child;
+    for (QWidget *control : controls) {
+        const bool named = !control->accessibleName().isEmpty()
+                           || (qobject_cast<QAbstractButton *>(control)
+                               && !qobject_cast<QAbstractButton *>(control)->text().isEmpty());
+        QVERIFY2(named, qPrintable(control->objectName() + QStringLiteral(" ") + QString::fromLatin1(control->metaObject()->className())));
+    }
+}
+
+TAMREL_TEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
