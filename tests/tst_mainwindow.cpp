@@ -319,6 +319,9 @@ void MainWindowTest::routing()
     QFETCH(QKeySequence, key);
     QFETCH(QString, expected);
 
+    // No interpreter of this name is installed, so a run ends in the error box and starts
+    // no DOS machine.
+    Interpreter = QStringLiteral("NDOS.COM");
     QStringList ways = {QStringLiteral("menu")};
     if (!button.isEmpty())
         ways << QStringLiteral("button");
