@@ -334,7 +334,7 @@ void MainWindowTest::routing()
             opened = modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className())
                                                     : modal->objectName();
             // Whatever follows the first window (a launch failure, a printer message) is dismissed.
-            followUp = testsupport::AnswerNextModal([](QWidget *next) { next->close(); }, 1000);
+            followUp = testsupport::AnswerNextModal([](QWidget *next) { next->close(); }, 400);
             modal->close();
         });
         if (way == QLatin1String("menu"))
