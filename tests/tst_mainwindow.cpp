@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -301,7 +302,8 @@ void MainWindowTest::routing_data()
     QTest::newRow("open") << "MOeffnen" << "TBOeffnen" << QKeySequence(Qt::CTRL | Qt::Key_O) << "OpenDialog1";
     QTest::newRow("save untitled") << "MSpeichern" << "TBSpeichern" << QKeySequence(Qt::CTRL | Qt::Key_S) << "SaveDialog1";
     QTest::newRow("save as") << "MSpeichernunter" << "" << QKeySequence() << "SaveDialog1";
-    QTest::newRow("print") << "MDrucken" << "TBDrucken" << QKeySequence(Qt::CTRL | Qt::Key_P) << "print";
+    QTest::newRow("print") << "MDrucken" << "TBDrucken" << QKeySequence(Qt::CTRL | Qt::Key_P)
+                          << "PrintDialog1|QMessageBox"; // the driver message where no printer is installed
     QTest::newRow("command") << "MBefehl" << "TBBefehl" << QKeySequence(Qt::CTRL | Qt::Key_B) << "BefehlDlg";
     QTest::newRow("run saves first") << "MStarten" << "TBStart" << QKeySequence(Qt::Key_F9) << "SaveDialog1";
     QTest::newRow("debug saves first") << "MDebug" << "TBDebug" << QKeySequence(Qt::Key_F7) << "SaveDialog1";
@@ -317,6 +319,9 @@ void MainWindowTest::routing()
     QFETCH(QKeySequence, key);
     QFETCH(QString, expected);
 
+    // No interpreter of this name is installed, so a run ends in the error box and starts
+    // no DOS machine.
+    Interpreter = QStringLiteral("NDOS.COM");
     QStringList ways = {QStringLiteral("menu")};
     if (!button.isEmpty())
         ways << QStringLiteral("button");
@@ -324,9 +329,12 @@ void MainWindowTest::routing()
         ways << QStringLiteral("key");
     for (const QString &way : ways) {
         QString opened;
+        testsupport::ModalAnswer *followUp = nullptr;
         auto *answer = testsupport::AnswerNextModal([&](QWidget *modal) {
             opened = modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className())
                                                     : modal->objectName();
+            // Whatever follows the first window (a launch failure, a printer message) is dismissed.
+            followUp = testsupport::AnswerNextModal([](QWidget *next) { next->close(); }, 400);
             modal->close();
         });
         if (way == QLatin1String("menu"))
@@ -335,14 +343,9 @@ void MainWindowTest::routing()
             Main->findChild<QToolButton *>(button)->click();
         else
             QTest::keySequence(Main, key);
-        QTRY_VERIFY(answer->done);
-        // Whatever follows the first window (a launch failure, a printer message) is dismissed.
-        while (QWidget *modal = QApplication::activeModalWidget())
-            modal->close();
-        if (expected == QLatin1String("print"))
-            QVERIFY2(opened.contains(QLatin1String("Print")) || opened.isEmpty() == false, qPrintable(way + opened));
-        else
-            QVERIFY2(opened == expected, qPrintable(way + QStringLiteral(": ") + opened));
+        QTRY_VERIFY(answer->done && followUp && followUp->done);
+        QVERIFY2(QRegularExpression(QStringLiteral("^(%1)$").arg(expected)).match(opened).hasMatch(),
+                 qPrintable(way + QStringLiteral(": ") + opened));
         QVERIFY(Main->isVisible());
         Main->activateWindow();
         QTRY_COMPARE(QApplication::focusWidget(), Main->Edit);
@@ -500,7 +503,8 @@ void MainWindowTest::accessibleNames()
     for (QWidget *dialog : {static_cast<QWidget *>(InfoDlg), static_cast<QWidget *>(BefehlDlg),
                             static_cast<QWidget *>(SetupDlg), static_cast<QWidget *>(ParameterDlg)})
         for (QWidget *child : dialog->findChildren<QWidget *>())
-            if (child->focusPolicy() != Qt::NoFocus && !child->objectName().startsWith(QLatin1String("qt_")))
+            if (child->focusPolicy() != Qt::NoFocus && child->window() == dialog
+                && !child->objectName().startsWith(QLatin1String("qt_")))
                 controls << child;
     for (QWidget *control : controls) {
         const bool named = !control->accessibleName().isEmpty()

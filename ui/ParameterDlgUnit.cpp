@@ -4,6 +4,7 @@
 #include "ui/MainUnit.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 
@@ -40,6 +41,7 @@ TParameterDlg::TParameterDlg(QWidget *parent) : QDialog(parent)
     CBParameter->setObjectName(QStringLiteral("CBParameter"));
     CBParameter->setAccessibleName(QStringLiteral("Startparameter"));
     CBParameter->setEditable(true);
+    CBParameter->lineEdit()->setAccessibleName(CBParameter->accessibleName());
     // Free text as typed: no completion from the list, and Enter adds no entry.
     CBParameter->setCompleter(nullptr);
     CBParameter->setInsertPolicy(QComboBox::NoInsert);
