@@ -1,6 +1,7 @@
 #include "platform/DosBox.h"
 
 #include "core/DosNames.h"
+#include "platform/Launch.h"
 
 #include <QDir>
 #include <QFile>
@@ -231,6 +232,18 @@ QString MountCommand(char letter, const QString &folder)
     return Command(QStringLiteral("MOUNT %1 \"%2\"").arg(QLatin1Char(letter)).arg(folder));
 }
 
+// The tail's words before and after the document's quoted path. The path is the first
+// quoted text of the tail: only the switches come before it.
+std::optional<std::pair<QStringList, QStringList>> SplitAroundDocument(const QString &tail,
+                                                                      const QString &documentPath)
+{
+    const QString quoted = QLatin1Char('"') + documentPath + QLatin1Char('"');
+    const qsizetype at = tail.indexOf(quoted);
+    if (at < 0)
+        return std::nullopt;
+    return std::pair{SplitCommandTail(tail.left(at)), SplitCommandTail(tail.mid(at + quoted.size()))};
+}
+
 } // namespace
 
 QString DosBoxProgram()
@@ -304,6 +317,16 @@ std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job)
 bool StartDetached(const DosBoxCall &call)
 {
     return QProcess::startDetached(call.program, call.arguments, call.workingFolder);
+}
+
+bool RunInDosBox(const QString &interpreterFile, const QString &tail, const QString &documentPath)
+{
+    const auto words = SplitAroundDocument(tail, documentPath);
+    if (!words)
+        return false;
+    const auto call =
+        PrepareDosBox({interpreterFile, words->first, documentPath, words->second, QDir::currentPath()});
+    return call && StartDetached(*call);
 }
 
 } // namespace platform

@@ -39,4 +39,10 @@ std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job);
 // Starts the call detached; nothing waits for it.
 bool StartDetached(const DosBoxCall &call);
 
+// Runs a launch in DOSBox, in the program's current folder: interpreterFile (empty:
+// DOSBox's own shell) gets the tail with the document's quoted path turned into its DOS
+// path. False when that cannot be prepared (the tail too long for DOS, no DOSBox) or
+// DOSBox does not start.
+bool RunInDosBox(const QString &interpreterFile, const QString &tail, const QString &documentPath);
+
 } // namespace platform

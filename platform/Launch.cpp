@@ -1,5 +1,7 @@
 #include "platform/Launch.h"
 
+#include "platform/DosBox.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -57,10 +59,14 @@ QString FindTerminal()
     return QString();
 }
 
-LaunchRoute ChooseRoute(const LaunchRequest &, const QString &foundFile)
+// A Linux program runs in a terminal; any other file of that name is taken for a DOS
+// program, which DOSBox runs. With no COMMAND.COM at all, DOSBox's own shell stands in.
+LaunchRoute ChooseRoute(const LaunchRequest &request, const QString &foundFile)
 {
-    if (!foundFile.isEmpty() && QFileInfo(foundFile).isExecutable())
-        return LaunchRoute::Terminal;
+    if (!foundFile.isEmpty())
+        return QFileInfo(foundFile).isExecutable() ? LaunchRoute::Terminal : LaunchRoute::DosBoxInterpreter;
+    if (request.program.compare(QLatin1String("COMMAND.COM"), Qt::CaseInsensitive) == 0 && DosBoxInstalled())
+        return LaunchRoute::DosBoxShell;
     return LaunchRoute::None;
 }
 
@@ -131,7 +137,15 @@ LaunchResult LaunchInterpreter(QWidget *, const LaunchRequest &request)
         return StartInTerminal(found, SplitCommandTail(request.tail)) ? LaunchResult::Started
                                                                       : LaunchResult::Failed;
     case LaunchRoute::DosBoxInterpreter:
+        return RunInDosBox(found, request.tail, request.documentPath) ? LaunchResult::Started
+                                                                      : LaunchResult::Failed;
     case LaunchRoute::DosBoxShell:
+        // DOSBox's own shell cannot step through a batch file: it would run every line
+        // without asking.
+        if (request.debugRun)
+            return LaunchResult::NeedsSteppingInterpreter;
+        return RunInDosBox(QString(), request.tail, request.documentPath) ? LaunchResult::Started
+                                                                         : LaunchResult::Failed;
     case LaunchRoute::None:
         break;
     }

@@ -60,6 +60,14 @@ const QStringList FileFilters = {QStringLiteral("Batch-Dateien (*.bat)"),
 const QString SaveFailedText = QStringLiteral(
     "Es konnte nicht gespeichert werden. Das Ziellaufwerk ist voll oder die Datei ist "
     "schreibgeschützt.");
+// Follows the launch error when a debug run would fall to DOSBox's own shell.
+const QString SteppingInterpreterNeeded = QStringLiteral(
+    "Der Debug-Modus braucht einen eigenen DOS-Befehlsinterpreter, der die Stapeldatei Zeile für "
+    "Zeile ausführen kann, zum Beispiel den COMMAND.COM von FreeDOS oder 4DOS. Die eingebaute "
+    "Befehlszeile von DOSBox kann das nicht.\n\n"
+    "Für NDOS oder 4DOS wählen Sie in den Einstellungen \"Alternativer Befehlsinterpreter\" und "
+    "geben unter \"Pfad:\" den Ordner an, in dem NDOS.COM oder 4DOS.COM liegt. Einen anderen "
+    "COMMAND.COM legen Sie in einen Ordner des Suchpfads (PATH).");
 
 using Handler = void (TMain::*)();
 
@@ -713,8 +721,12 @@ void RunDocument(TMain &main, bool debugRun)
     SwitchLetter = QLatin1Char(line.SwitchLetter);
     LaunchParameters = QString::fromStdString(line.LaunchParameters);
     const platform::LaunchRequest request{LaunchFile, LaunchParameters, DocumentPath, InterpreterFolder(), debugRun};
-    if (platform::LaunchInterpreter(&main, request) != platform::LaunchResult::Started)
-        platform::ShowError(&main, QStringLiteral("Der Befehlsinterpreter konnte nicht gestartet werden."));
+    const platform::LaunchResult result = platform::LaunchInterpreter(&main, request);
+    if (result == platform::LaunchResult::Started)
+        return;
+    platform::ShowError(&main, QStringLiteral("Der Befehlsinterpreter konnte nicht gestartet werden."));
+    if (result == platform::LaunchResult::NeedsSteppingInterpreter)
+        platform::ShowInformation(&main, SteppingInterpreterNeeded);
 }
 
 } // namespace
