@@ -1,13 +1,17 @@
-// DOSBox as the DOS machine: how the current folder, the document and the interpreter
-// become drives, and real runs of DOSBox, headless and each bounded in time.
+// DOSBox as the DOS machine: which way a run takes, how the current folder, the
+// document and the interpreter become drives, and real runs of DOSBox from the main
+// window, headless and each bounded in time.
 #include "platform/DosBox.h"
+#include "platform/Launch.h"
 #include "tests/TestSupport.h"
+#include "ui/MainUnit.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -25,9 +29,12 @@ constexpr int DosBoxSecondsAtMost = 40;
 constexpr int WaitMsAtMost = (DosBoxSecondsAtMost + 20) * 1000;
 const char EndMarkVariable[] = "TAMREL_TEST_DOSBOX_END";
 const char ChildVariable[] = "TAMREL_TEST_LINK_CHILD";
+const QString LaunchFailed = QStringLiteral("Der Befehlsinterpreter konnte nicht gestartet werden.");
 
 QString RealDosBox;
 QString Bin;
+QByteArray OriginalPath;
+QString OriginalFolder;
 
 void WriteProgram(const QString &path, const QByteArray &text)
 {
@@ -52,24 +59,44 @@ void WriteDosBoxWrapper()
     WriteProgram(Bin + QStringLiteral("/dosbox"), script);
 }
 
-// Starts the call detached, as the program does, and waits until DOSBox has ended.
-// Returns DOSBox's exit code (137 when the time limit killed it), or -1 when no end came.
-int RunToEnd(const platform::DosBoxCall &call)
+// Runs the document from the main window and waits until DOSBox has ended. Returns
+// DOSBox's exit code (137 when the time limit killed it), or -1 when it did not run.
+int RunToEnd(bool debugRun, int waitMs = WaitMsAtMost)
 {
     const QString endMark = testsupport::NewScratchFolder() + QStringLiteral("/end");
     qputenv(EndMarkVariable, QFile::encodeName(endMark));
     QElapsedTimer clock;
     clock.start();
-    if (!platform::StartDetached(call))
-        return -1;
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(endMark) && waited.elapsed() < WaitMsAtMost)
+    debugRun ? Main->TBDebugClick() : Main->TBStartClick();
+    while (!QFile::exists(endMark) && clock.elapsed() < waitMs)
         QTest::qWait(20);
     if (!QFile::exists(endMark))
         return -1;
     qInfo("DOSBox ran %lld ms", static_cast<long long>(clock.elapsed()));
     return ReadFile(endMark).trimmed().toInt();
+}
+
+// As after Open: the file exists, the editor holds it, and the document carries its name.
+void UseSavedDocument(const QString &path, const QByteArray &text)
+{
+    WriteFile(path, text);
+    Main->Edit->setPlainText(QString::fromLatin1(text).remove(QLatin1Char('\r')));
+    Main->AdoptFile(path);
+    Main->Edit->document()->setModified(false);
+}
+
+// Records each argument on a line of recordFolder/<kind>.<pid>.done, which appears complete.
+QByteArray RecordingScript(const QString &recordFolder, const QString &kind)
+{
+    const QByteArray file = "'" + QFile::encodeName(recordFolder + QLatin1Char('/') + kind) + ".'$$";
+    const QByteArray move = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("mv")));
+    return "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >" + file + ".part && " + move + " "
+         + file + ".part " + file + ".done\n";
+}
+
+QStringList Records(const QString &recordFolder)
+{
+    return QDir(recordFolder).entryList({QStringLiteral("*.done")}, QDir::Files, QDir::Name);
 }
 
 QString MakeFolder(const QString &path)
@@ -143,14 +170,18 @@ class DosBoxTest : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
+    void route_data();
+    void route();
     void drives_data();
     void drives();
     void usersOwnSettingsComeFirst();
-    void tooLongTailIsNotLaunched();
     void shellRunsBatchFile_data();
     void shellRunsBatchFile();
     void interpreterGetsTranslatedTail_data();
     void interpreterGetsTranslatedTail();
+    void debugRunNeedsSteppingInterpreter();
+    void tooLongTailIsNotLaunched();
     void linkFoldersGoWhenProgramEnds();
     void childMakesLinks();
 };
@@ -160,12 +191,121 @@ void DosBoxTest::initTestCase()
     RealDosBox = QStandardPaths::findExecutable(QStringLiteral("dosbox"));
     Bin = testsupport::NewScratchFolder();
     WriteDosBoxWrapper();
-    qputenv("PATH", QFile::encodeName(Bin) + ':' + qgetenv("PATH"));
+    OriginalPath = QFile::encodeName(Bin) + ':' + qgetenv("PATH");
+    OriginalFolder = QDir::currentPath();
+    qputenv("PATH", OriginalPath);
     // Headless and silent; DOSBox reads and writes nothing of the user's.
     qputenv("SDL_VIDEODRIVER", "dummy");
     qputenv("SDL_AUDIODRIVER", "dummy");
     qputenv("HOME", QFile::encodeName(testsupport::NewScratchFolder()));
     QCOMPARE(platform::DosBoxProgram(), Bin + QStringLiteral("/dosbox"));
+
+    testsupport::WriteValidConfiguration();
+    testsupport::StartProgram();
+}
+
+void DosBoxTest::cleanup()
+{
+    qputenv("PATH", OriginalPath);
+    QDir::setCurrent(OriginalFolder);
+    Main->Edit->document()->setModified(false);
+    testsupport::ClearModalAnswers();
+    Interpreter = QStringLiteral("COMMAND.COM");
+    InterpreterPath.clear();
+    StartParameter.clear();
+    CloseAfterRun = false;
+}
+
+// Which way a run takes for the files found, told by the stand-ins that get started.
+void DosBoxTest::route_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("found");     // "path/NAME", "folder/NAME" or empty
+    QTest::addColumn<bool>("executable");
+    QTest::addColumn<bool>("dosBox");       // DOSBox is installed
+    QTest::addColumn<bool>("debugRun");
+    QTest::addColumn<int>("result");        // platform::LaunchResult
+    QTest::addColumn<QString>("started");   // "terminal", "interpreter in DOSBox", "DOSBox shell" or empty
+
+    const int started = int(platform::LaunchResult::Started);
+    const int failed = int(platform::LaunchResult::Failed);
+    const int stepping = int(platform::LaunchResult::NeedsSteppingInterpreter);
+    QTest::newRow("Linux program on PATH") << "COMMAND.COM" << "path/COMMAND.COM" << true << true << false
+                                           << started << "terminal";
+    QTest::newRow("Linux program in the folder, debug run") << "4DOS.COM" << "folder/4dos.com" << true << true
+                                                            << true << started << "terminal";
+    QTest::newRow("DOS program on PATH") << "COMMAND.COM" << "path/command.com" << false << true << false
+                                         << started << "interpreter in DOSBox";
+    QTest::newRow("DOS program steps") << "COMMAND.COM" << "path/COMMAND.COM" << false << true << true
+                                       << started << "interpreter in DOSBox";
+    QTest::newRow("DOS program in the folder") << "NDOS.COM" << "folder/NDOS.COM" << false << true << true
+                                               << started << "interpreter in DOSBox";
+    QTest::newRow("DOS program without DOSBox") << "4DOS.COM" << "folder/4DOS.COM" << false << false << false
+                                                << failed << "";
+    QTest::newRow("no COMMAND.COM: DOSBox's shell") << "COMMAND.COM" << "" << false << true << false << started
+                                                    << "DOSBox shell";
+    QTest::newRow("name compared without regard to case") << "command.com" << "" << false << true << false
+                                                          << started << "DOSBox shell";
+    QTest::newRow("DOSBox's shell cannot step") << "COMMAND.COM" << "" << false << true << true << stepping << "";
+    QTest::newRow("no COMMAND.COM, no DOSBox") << "COMMAND.COM" << "" << false << false << false << failed << "";
+    QTest::newRow("no 4DOS.COM") << "4DOS.COM" << "" << false << true << false << failed << "";
+    QTest::newRow("no name") << "" << "" << false << true << false << failed << "";
+}
+
+void DosBoxTest::route()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, found);
+    QFETCH(bool, executable);
+    QFETCH(bool, dosBox);
+    QFETCH(bool, debugRun);
+    QFETCH(int, result);
+    QFETCH(QString, started);
+
+    const QString root = testsupport::NewScratchFolder();
+    const QString records = MakeFolder(root + QStringLiteral("/records"));
+    const QString path = MakeFolder(root + QStringLiteral("/path"));
+    const QString folder = MakeFolder(root + QStringLiteral("/folder"));
+    const QString work = MakeFolder(root + QStringLiteral("/work"));
+    WriteProgram(path + QStringLiteral("/x-terminal-emulator"), RecordingScript(records, QStringLiteral("terminal")));
+    if (dosBox)
+        WriteProgram(path + QStringLiteral("/dosbox"), RecordingScript(records, QStringLiteral("dosbox")));
+    if (!found.isEmpty()) {
+        const QString file = root + QLatin1Char('/') + found;
+        if (executable)
+            WriteProgram(file, RecordingScript(records, QStringLiteral("interpreter")));
+        else
+            WriteFile(file, "\xCD\x20"); // INT 20h: a DOS program that ends
+    }
+    qputenv("PATH", QFile::encodeName(path));
+    QDir::setCurrent(work);
+    const QString document = work + QStringLiteral("/FILE.BAT");
+    WriteFile(document, "@echo off\r\n");
+    const QString tail = (debugRun ? QStringLiteral("/Y /C \"") : QStringLiteral("/C \"")) + document
+                       + QStringLiteral("\" ");
+
+    const platform::LaunchRequest request{program, tail, document, folder, debugRun};
+    QCOMPARE(int(platform::LaunchInterpreter(nullptr, request)), result);
+    if (started.isEmpty()) {
+        QTest::qWait(200);
+        QCOMPARE(QDir(records).entryList(QDir::Files), QStringList());
+        return;
+    }
+    const QString kind = started == QLatin1String("terminal") ? QStringLiteral("terminal") : QStringLiteral("dosbox");
+    QTRY_COMPARE(Records(records).size(), 1);
+    const QString record = Records(records).constFirst();
+    QVERIFY2(record.startsWith(kind + QLatin1Char('.')), qPrintable(record));
+    if (kind == QLatin1String("terminal"))
+        return;
+    const QStringList arguments =
+        QString::fromUtf8(ReadFile(records + QLatin1Char('/') + record)).split(QLatin1Char('\n'));
+    const QString name = QFileInfo(found).fileName().toUpper();
+    const QString switches = debugRun ? QStringLiteral("/Y /C") : QStringLiteral("/C");
+    const QRegularExpression expected(started == QLatin1String("DOSBox shell")
+                                          ? QStringLiteral("^@CALL C:\\\\FILE\\.BAT$")
+                                          : QStringLiteral("^@[D-Y]:\\\\") + QRegularExpression::escape(name + ' ' + switches)
+                                                + QStringLiteral(" C:\\\\FILE\\.BAT$"));
+    QVERIFY2(arguments.indexOf(expected) >= 0, qPrintable(arguments.join(QLatin1Char('|'))));
 }
 
 void DosBoxTest::drives_data()
@@ -286,17 +426,6 @@ void DosBoxTest::usersOwnSettingsComeFirst()
              (QStringList{"-userconf", "-conf", withSettings->workingFolder + "/dosbox.conf", "-noautoexec"}));
 }
 
-void DosBoxTest::tooLongTailIsNotLaunched()
-{
-    const QString folder = MakeFolder(testsupport::NewScratchFolder());
-    const QString document = folder + QStringLiteral("/A.BAT");
-    WriteFile(document, "@echo off\r\n");
-    // "/C C:\A.BAT " and the parameter: with DOS's separator blank, 126 characters fit.
-    const QString fits(125 - 12, QLatin1Char('x'));
-    QVERIFY(platform::PrepareDosBox({QString(), {QStringLiteral("/C")}, document, {fits}, folder}));
-    QVERIFY(!platform::PrepareDosBox({QString(), {QStringLiteral("/C")}, document, {fits + 'x'}, folder}));
-}
-
 void DosBoxTest::shellRunsBatchFile_data()
 {
     QTest::addColumn<QString>("current");
@@ -307,6 +436,8 @@ void DosBoxTest::shellRunsBatchFile_data()
     QTest::newRow("another folder with blanks") << "work" << "Andere Dateien/X.BAT";
 }
 
+// F9 with COMMAND.COM, which Linux does not have: DOSBox's own shell runs the batch file
+// with its start parameter and, as the interpreter is to close after the run, ends.
 void DosBoxTest::shellRunsBatchFile()
 {
     if (RealDosBox.isEmpty())
@@ -317,48 +448,98 @@ void DosBoxTest::shellRunsBatchFile()
     const QString currentFolder = MakeFolder(root + QLatin1Char('/') + current);
     const QString documentPath = root + QLatin1Char('/') + document;
     MakeFolder(QFileInfo(documentPath).absolutePath());
-    WriteFile(documentPath, "@echo off\r\necho %1> C:\\OUT.TXT\r\n");
+    UseSavedDocument(documentPath, "@echo off\r\necho %1> C:\\OUT.TXT\r\n");
+    QDir::setCurrent(currentFolder);
+    Interpreter = QStringLiteral("COMMAND.COM");
+    CloseAfterRun = true;
+    StartParameter = QStringLiteral("hallo");
 
-    const auto call = platform::PrepareDosBox(
-        {QString(), {QStringLiteral("/C")}, documentPath, {QStringLiteral("hallo")}, currentFolder});
-    QVERIFY(call);
-    // 0: DOSBox ended by itself after the batch file, as /C asks.
-    QCOMPARE(RunToEnd(*call), 0);
+    // 0: DOSBox ended by itself after the batch file.
+    QCOMPARE(RunToEnd(false), 0);
     QCOMPARE(ReadFile(currentFolder + QStringLiteral("/OUT.TXT")), QByteArray("hallo\r\n"));
 }
 
 void DosBoxTest::interpreterGetsTranslatedTail_data()
 {
-    QTest::addColumn<QStringList>("switches");
-    QTest::addColumn<QStringList>("parameters");
+    QTest::addColumn<bool>("debugRun");
+    QTest::addColumn<QString>("parameter");
     QTest::addColumn<QByteArray>("tail");
 
-    QTest::newRow("debug run") << QStringList{"/Y", "/C"} << QStringList{"/F:720"}
-                               << QByteArray(" /Y /C C:\\FILE.BAT /F:720");
+    QTest::newRow("debug run") << true << "/F:720" << QByteArray(" /Y /C C:\\FILE.BAT /F:720");
     const QString longest(125 - QStringLiteral("/C C:\\FILE.BAT ").size(), QLatin1Char('x'));
-    QTest::newRow("longest tail arrives whole") << QStringList{"/C"} << QStringList{longest}
+    QTest::newRow("longest tail arrives whole") << false << longest
                                                 << QByteArray(" /C C:\\FILE.BAT ") + longest.toLatin1();
 }
 
+// A DOS interpreter of the test's own stands in for 4DOS.COM in the folder under "Pfad:"
+// and writes down the command tail it was given.
 void DosBoxTest::interpreterGetsTranslatedTail()
 {
     if (RealDosBox.isEmpty())
         QSKIP("DOSBox is not installed");
-    QFETCH(QStringList, switches);
-    QFETCH(QStringList, parameters);
+    QFETCH(bool, debugRun);
+    QFETCH(QString, parameter);
     QFETCH(QByteArray, tail);
     const QString currentFolder = testsupport::NewScratchFolder();
-    const QString document = currentFolder + QStringLiteral("/FILE.BAT");
-    WriteFile(document, "@echo off\r\n");
-    const QString interpreter = AssembleTailProgram(MakeFolder(testsupport::NewScratchFolder() + "/4dos"),
-                                                    QStringLiteral("4DOS.COM"));
-    QVERIFY2(!interpreter.isEmpty(), "nasm could not assemble tests/fixtures/tail.asm");
+    UseSavedDocument(currentFolder + QStringLiteral("/FILE.BAT"), "@echo off\r\n");
+    QDir::setCurrent(currentFolder);
+    const QString folder = MakeFolder(testsupport::NewScratchFolder() + QStringLiteral("/4dos"));
+    QVERIFY2(!AssembleTailProgram(folder, QStringLiteral("4DOS.COM")).isEmpty(),
+             "nasm could not assemble tests/fixtures/tail.asm");
+    Interpreter = QStringLiteral("4DOS.COM");
+    InterpreterPath = folder;
+    CloseAfterRun = true;
+    StartParameter = parameter;
 
-    const auto call = platform::PrepareDosBox({interpreter, switches, document, parameters, currentFolder});
-    QVERIFY(call);
-    QCOMPARE(RunToEnd(*call), 0);
+    QCOMPARE(RunToEnd(debugRun), 0);
     // DOS puts the separator blank before the tail.
     QCOMPARE(ReadFile(currentFolder + QStringLiteral("/TAIL.TXT")), tail);
+}
+
+// F7 when only DOSBox's own shell is there: nothing runs unasked; the error box is
+// followed by a word on what single-stepping needs.
+void DosBoxTest::debugRunNeedsSteppingInterpreter()
+{
+    const QString currentFolder = testsupport::NewScratchFolder();
+    UseSavedDocument(currentFolder + QStringLiteral("/T.BAT"), "echo nicht ohne Frage> C:\\OUT.TXT\r\n");
+    QDir::setCurrent(currentFolder);
+    Interpreter = QStringLiteral("COMMAND.COM");
+    CloseAfterRun = true;
+
+    testsupport::ModalAnswer *information = nullptr;
+    auto *error = testsupport::AnswerNextModal([&information](QWidget *modal) {
+        information = testsupport::AnswerNextModal(
+            [](QWidget *box) { testsupport::PressKey(box, Qt::Key_Return); });
+        testsupport::PressKey(modal, Qt::Key_Return);
+    });
+    QCOMPARE(RunToEnd(true, 2000), -1);
+    QVERIFY(information);
+    QTRY_VERIFY(information->done);
+    QCOMPARE(error->caption, QStringLiteral("Fehler"));
+    QCOMPARE(error->text, LaunchFailed);
+    QVERIFY(information->seen);
+    QCOMPARE(information->caption, QStringLiteral("Information"));
+    for (const char *part : {"Debug-Modus", "FreeDOS", "4DOS", "\"Pfad:\"", "Einstellungen", "Suchpfad"})
+        QVERIFY2(information->text.contains(QLatin1String(part)), part);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(!QFileInfo::exists(currentFolder + QStringLiteral("/OUT.TXT")));
+}
+
+void DosBoxTest::tooLongTailIsNotLaunched()
+{
+    const QString currentFolder = testsupport::NewScratchFolder();
+    UseSavedDocument(currentFolder + QStringLiteral("/A.BAT"), "echo zu lang> C:\\OUT.TXT\r\n");
+    QDir::setCurrent(currentFolder);
+    Interpreter = QStringLiteral("COMMAND.COM");
+    CloseAfterRun = true;
+    // "/C C:\A.BAT " and the parameter: with DOS's separator blank, 126 characters fit.
+    StartParameter = QString(125 - 12 + 1, QLatin1Char('x'));
+
+    auto *error = testsupport::AnswerNextModal([](QWidget *modal) { testsupport::PressKey(modal, Qt::Key_Return); });
+    QCOMPARE(RunToEnd(false, 2000), -1);
+    QVERIFY(error->seen);
+    QCOMPARE(error->text, LaunchFailed);
+    QVERIFY(!QFileInfo::exists(currentFolder + QStringLiteral("/OUT.TXT")));
 }
 
 void DosBoxTest::linkFoldersGoWhenProgramEnds()
