@@ -224,32 +224,44 @@ void DosBoxTest::route_data()
     QTest::addColumn<bool>("executable");
     QTest::addColumn<bool>("dosBox");       // DOSBox is installed
     QTest::addColumn<bool>("debugRun");
+    QTest::addColumn<bool>("untitled");
     QTest::addColumn<int>("result");        // platform::LaunchResult
-    QTest::addColumn<QString>("started");   // "terminal", "interpreter in DOSBox", "DOSBox shell" or empty
+    QTest::addColumn<QString>("started");   // "terminal", "dosbox" or empty
+    QTest::addColumn<QStringList>("run");   // DOSBox's commands after the mounts
 
     const int started = int(platform::LaunchResult::Started);
     const int failed = int(platform::LaunchResult::Failed);
     const int stepping = int(platform::LaunchResult::NeedsSteppingInterpreter);
-    QTest::newRow("Linux program on PATH") << "COMMAND.COM" << "path/COMMAND.COM" << true << true << false
-                                           << started << "terminal";
-    QTest::newRow("Linux program in the folder, debug run") << "4DOS.COM" << "folder/4dos.com" << true << true
-                                                            << true << started << "terminal";
-    QTest::newRow("DOS program on PATH") << "COMMAND.COM" << "path/command.com" << false << true << false
-                                         << started << "interpreter in DOSBox";
-    QTest::newRow("DOS program steps") << "COMMAND.COM" << "path/COMMAND.COM" << false << true << true
-                                       << started << "interpreter in DOSBox";
-    QTest::newRow("DOS program in the folder") << "NDOS.COM" << "folder/NDOS.COM" << false << true << true
-                                               << started << "interpreter in DOSBox";
-    QTest::newRow("DOS program without DOSBox") << "4DOS.COM" << "folder/4DOS.COM" << false << false << false
-                                                << failed << "";
-    QTest::newRow("no COMMAND.COM: DOSBox's shell") << "COMMAND.COM" << "" << false << true << false << started
-                                                    << "DOSBox shell";
-    QTest::newRow("name compared without regard to case") << "command.com" << "" << false << true << false
-                                                          << started << "DOSBox shell";
-    QTest::newRow("DOSBox's shell cannot step") << "COMMAND.COM" << "" << false << true << true << stepping << "";
-    QTest::newRow("no COMMAND.COM, no DOSBox") << "COMMAND.COM" << "" << false << false << false << failed << "";
-    QTest::newRow("no 4DOS.COM") << "4DOS.COM" << "" << false << true << false << failed << "";
-    QTest::newRow("no name") << "" << "" << false << true << false << failed << "";
+    const QStringList none;
+    QTest::newRow("Linux program on PATH") << "COMMAND.COM" << "path/COMMAND.COM" << true << true << false << false
+                                           << started << "terminal" << none;
+    QTest::newRow("Linux program in the folder, debug run")
+        << "4DOS.COM" << "folder/4dos.com" << true << true << true << false << started << "terminal" << none;
+    QTest::newRow("DOS program on PATH")
+        << "COMMAND.COM" << "path/command.com" << false << true << false << false << started << "dosbox"
+        << QStringList{"@C:", "@D:\\COMMAND.COM /C C:\\FILE.BAT", "@EXIT"};
+    QTest::newRow("DOS program steps")
+        << "COMMAND.COM" << "path/COMMAND.COM" << false << true << true << false << started << "dosbox"
+        << QStringList{"@C:", "@D:\\COMMAND.COM /Y /C C:\\FILE.BAT", "@EXIT"};
+    QTest::newRow("DOS program in the folder, untitled")
+        << "NDOS.COM" << "folder/NDOS.COM" << false << true << true << true << started << "dosbox"
+        << QStringList{"@C:", "@D:\\NDOS.COM /Y /C", "@EXIT"};
+    QTest::newRow("DOS program without DOSBox")
+        << "4DOS.COM" << "folder/4DOS.COM" << false << false << false << false << failed << "" << none;
+    QTest::newRow("no COMMAND.COM: DOSBox's shell")
+        << "COMMAND.COM" << "" << false << true << false << false << started << "dosbox"
+        << QStringList{"@C:", "@CALL C:\\FILE.BAT", "@EXIT"};
+    QTest::newRow("DOSBox's shell, untitled") << "COMMAND.COM" << "" << false << true << false << true << started
+                                              << "dosbox" << QStringList{"@C:", "@EXIT"};
+    QTest::newRow("name compared without regard to case")
+        << "command.com" << "" << false << true << false << false << started << "dosbox"
+        << QStringList{"@C:", "@CALL C:\\FILE.BAT", "@EXIT"};
+    QTest::newRow("DOSBox's shell cannot step")
+        << "COMMAND.COM" << "" << false << true << true << false << stepping << "" << none;
+    QTest::newRow("no COMMAND.COM, no DOSBox")
+        << "COMMAND.COM" << "" << false << false << false << false << failed << "" << none;
+    QTest::newRow("no 4DOS.COM") << "4DOS.COM" << "" << false << true << false << false << failed << "" << none;
+    QTest::newRow("no name") << "" << "" << false << true << false << false << failed << "" << none;
 }
 
 void DosBoxTest::route()
@@ -259,8 +271,10 @@ void DosBoxTest::route()
     QFETCH(bool, executable);
     QFETCH(bool, dosBox);
     QFETCH(bool, debugRun);
+    QFETCH(bool, untitled);
     QFETCH(int, result);
     QFETCH(QString, started);
+    QFETCH(QStringList, run);
 
     const QString root = testsupport::NewScratchFolder();
     const QString records = MakeFolder(root + QStringLiteral("/records"));
@@ -279,8 +293,12 @@ void DosBoxTest::route()
     }
     qputenv("PATH", QFile::encodeName(path));
     QDir::setCurrent(work);
-    const QString document = work + QStringLiteral("/FILE.BAT");
-    WriteFile(document, "@echo off\r\n");
+    QString document;
+    if (!untitled) {
+        document = work + QStringLiteral("/FILE.BAT");
+        WriteFile(document, "@echo off\r\n");
+    }
+    // The tail as the main window builds it, here without a start parameter.
     const QString tail = (debugRun ? QStringLiteral("/Y /C \"") : QStringLiteral("/C \"")) + document
                        + QStringLiteral("\" ");
 
@@ -291,21 +309,17 @@ void DosBoxTest::route()
         QCOMPARE(QDir(records).entryList(QDir::Files), QStringList());
         return;
     }
-    const QString kind = started == QLatin1String("terminal") ? QStringLiteral("terminal") : QStringLiteral("dosbox");
     QTRY_COMPARE(Records(records).size(), 1);
     const QString record = Records(records).constFirst();
-    QVERIFY2(record.startsWith(kind + QLatin1Char('.')), qPrintable(record));
-    if (kind == QLatin1String("terminal"))
+    QVERIFY2(record.startsWith(started + QLatin1Char('.')), qPrintable(record));
+    if (started == QLatin1String("terminal"))
         return;
     const QStringList arguments =
-        QString::fromUtf8(ReadFile(records + QLatin1Char('/') + record)).split(QLatin1Char('\n'));
-    const QString name = QFileInfo(found).fileName().toUpper();
-    const QString switches = debugRun ? QStringLiteral("/Y /C") : QStringLiteral("/C");
-    const QRegularExpression expected(started == QLatin1String("DOSBox shell")
-                                          ? QStringLiteral("^@CALL C:\\\\FILE\\.BAT$")
-                                          : QStringLiteral("^@[D-Y]:\\\\") + QRegularExpression::escape(name + ' ' + switches)
-                                                + QStringLiteral(" C:\\\\FILE\\.BAT$"));
-    QVERIFY2(arguments.indexOf(expected) >= 0, qPrintable(arguments.join(QLatin1Char('|'))));
+        QString::fromUtf8(ReadFile(records + QLatin1Char('/') + record)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList commands;
+    for (qsizetype i = arguments.indexOf(QStringLiteral("@C:")); i >= 0 && i < arguments.size(); i += 2)
+        commands << arguments[i];
+    QCOMPARE(commands, run);
 }
 
 void DosBoxTest::drives_data()
