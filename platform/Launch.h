@@ -1,6 +1,7 @@
 #pragma once
-// Starting the command interpreter: the program is looked for by name, the command tail
-// is split into separate arguments, and the program runs in a terminal window of its own.
+// Starting the command interpreter: the program is looked for by name; a Linux program of
+// that name runs in a terminal window with the tail split into separate arguments, a DOS
+// program of that name (or DOSBox's own shell for COMMAND.COM) runs inside DOSBox.
 // No shell ever sees the tail, and nothing waits for the started program.
 #include <QString>
 #include <QStringList>

@@ -62,7 +62,7 @@ const QString SaveFailedText = QStringLiteral(
     "schreibgeschützt.");
 // Follows the launch error when a debug run would fall to DOSBox's own shell.
 const QString SteppingInterpreterNeeded = QStringLiteral(
-    "Der Debug-Modus braucht einen eigenen DOS-Befehlsinterpreter, der die Stapeldatei Zeile für "
+    "Der Debug-Modus braucht einen eigenen DOS-Befehlsinterpreter, der die Batchdatei Zeile für "
     "Zeile ausführen kann, zum Beispiel den COMMAND.COM von FreeDOS oder 4DOS. Die eingebaute "
     "Befehlszeile von DOSBox kann das nicht.\n\n"
     "Für NDOS oder 4DOS wählen Sie in den Einstellungen \"Alternativer Befehlsinterpreter\" und "
