@@ -290,7 +290,7 @@ void TMain::CreateToolbar()
 {
     Toolbar1 = new QDockWidget(QStringLiteral("Werkzeugleiste"), this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setAllowedAreas(Qt::TopDockWidgetArea);
+    Toolbar1->setAllowedAreas(Dock1);
     Toolbar1->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
                           | QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetVerticalTitleBar);
     Toolbar1->setFocusPolicy(Qt::NoFocus);
@@ -339,7 +339,7 @@ void TMain::CreateToolbar()
         Toolbar1Buttons->addWidget(button);
     }
     Toolbar1->setWidget(Toolbar1Buttons);
-    addDockWidget(Qt::TopDockWidgetArea, Toolbar1);
+    addDockWidget(Dock1, Toolbar1);
 }
 
 void TMain::ToolbarFloatingChanged(bool floating)

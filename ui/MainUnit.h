@@ -57,6 +57,8 @@ public:
 
     QPlainTextEdit *Edit = nullptr;
     QStatusBar *Status = nullptr;
+    // The dock area along the top edge that holds the toolbar.
+    static constexpr Qt::DockWidgetArea Dock1 = Qt::TopDockWidgetArea;
     QDockWidget *Toolbar1 = nullptr;       // floats as "Werkzeugleiste"
     QToolBar *Toolbar1Buttons = nullptr;   // the buttons inside it
 
