@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTimer>
 
 #include <unistd.h>
@@ -24,6 +25,7 @@ namespace {
 std::unique_ptr<QTemporaryDir> Root;
 int ScratchCount = 0;
 std::list<ModalAnswer> Answers; // stable addresses for the callers
+std::list<QPointer<QTimer>> PendingTimers;
 
 } // namespace
 
@@ -71,6 +73,7 @@ ModalAnswer *AnswerNextModal(std::function<void(QWidget *)> answer, int timeoutM
 {
     ModalAnswer *record = &Answers.emplace_back();
     auto *timer = new QTimer(qApp);
+    PendingTimers.emplace_back(timer);
     auto elapsed = std::make_shared<int>(0);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [=] {
@@ -149,7 +152,14 @@ void MakeWritable(const QString &path)
     QFile(path).setPermissions(QFile(path).permissions() | QFile::WriteOwner);
 }
 
-void ClearModalAnswers() { Answers.clear(); }
+void ClearModalAnswers()
+{
+    // Answers still waiting are withdrawn first, so that none writes into a cleared record.
+    for (const QPointer<QTimer> &timer : PendingTimers)
+        delete timer.data();
+    PendingTimers.clear();
+    Answers.clear();
+}
 
 void PressKey(QWidget *modal, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {

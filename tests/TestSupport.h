@@ -45,7 +45,7 @@ struct ModalAnswer {
     QString className;
 };
 ModalAnswer *AnswerNextModal(std::function<void(QWidget *)> answer, int timeoutMs = 5000);
-// Waits until every answer scheduled so far has been given.
+// Withdraws every answer still waiting and forgets the records.
 void ClearModalAnswers();
 
 // Answers the modal widgets that open one after another, each with its own function.
