@@ -249,7 +249,9 @@ std::optional<std::pair<QStringList, QStringList>> SplitAroundDocument(const QSt
 
 QString DosBoxProgram()
 {
-    return QStandardPaths::findExecutable(QStringLiteral("dosbox"));
+    // With no folders at all, Qt would search the whole PATH, relative entries included.
+    const QStringList folders = PathFolders();
+    return folders.isEmpty() ? QString() : QStandardPaths::findExecutable(QStringLiteral("dosbox"), folders);
 }
 
 bool DosBoxInstalled()

@@ -17,19 +17,6 @@ enum class LaunchRoute { Terminal, DosBoxInterpreter, DosBoxShell, None };
 // Both take the program and each of its arguments as separate words after -e.
 const char *const TerminalNames[] = {"x-terminal-emulator", "xterm"};
 
-// The absolute folders of PATH. Empty and relative entries would mean the current
-// folder, which follows the file dialogs and so may hold a downloaded program.
-QStringList PathFolders()
-{
-    QStringList folders;
-    const QString path = QFile::decodeName(qgetenv("PATH"));
-    for (const QString &entry : path.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        if (QDir::isAbsolutePath(entry))
-            folders << entry;
-    }
-    return folders;
-}
-
 // The file in folder whose name equals name, letters compared without regard to case;
 // an exact match wins over one that differs in case only.
 QString FindInFolder(const QString &folder, const QString &name)
@@ -82,6 +69,17 @@ bool StartInTerminal(const QString &program, const QStringList &arguments)
 }
 
 } // namespace
+
+QStringList PathFolders()
+{
+    QStringList folders;
+    const QString path = QFile::decodeName(qgetenv("PATH"));
+    for (const QString &entry : path.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        if (QDir::isAbsolutePath(entry))
+            folders << entry;
+    }
+    return folders;
+}
 
 QString FindProgram(const QString &name, const QString &interpreterFolder)
 {

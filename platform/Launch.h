@@ -20,6 +20,10 @@ struct LaunchRequest {
 
 enum class LaunchResult { Started, Failed, NeedsSteppingInterpreter };
 
+// The absolute folders of PATH. Empty and relative entries would mean the current
+// folder, which follows the file dialogs and so may hold a downloaded program.
+QStringList PathFolders();
+
 // Bare name looked for, letters compared without regard to case: in interpreterFolder (if
 // set), then each folder of PATH. Never the current folder. Empty name: not found.
 // Returns the file's absolute path, or an empty string.

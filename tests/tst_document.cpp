@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
+#include <QWindow>
 
 using testsupport::AnswerModals;
 using testsupport::ChooseFile;
@@ -93,7 +95,12 @@ private slots:
     void fileNamedUnbenanntCountsAsUntitled_data();
     void fileNamedUnbenanntCountsAsUntitled();
     void saveAsThenCloseAsksNothing();
+    void unreadableFileGoesToGeneralErrorBox_data();
     void unreadableFileGoesToGeneralErrorBox();
+    void typedNameWithoutExtension_data();
+    void typedNameWithoutExtension();
+    void saveIntoMissingFolderIsRefused();
+    void titleShowsPlaceholderLiterally();
     void fileDialogs();
     void unrepresentableCharactersBecomeQuestionMarks();
 };
@@ -359,14 +366,28 @@ void DocumentTest::saveAsThenCloseAsksNothing()
     QCOMPARE(ReadFile(fx.saved), QByteArray("ECHO"));
 }
 
+void DocumentTest::unreadableFileGoesToGeneralErrorBox_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("opens but cannot be read") << "proc";   // for root too
+    QTest::newRow("named pipe would wait forever") << "fifo";
+    QTest::newRow("device without end") << "device";
+}
+
 void DocumentTest::unreadableFileGoesToGeneralErrorBox()
 {
+    QFETCH(QString, kind);
     Fixture fx;
     LoadDocument(fx.orig);
-    // A file that opens but cannot be read, for root too.
-    const QString unreadable = QStringLiteral("/proc/self/clear_refs");
-    if (!QFile::exists(unreadable))
-        QSKIP("no unreadable file here");
+    QString unreadable = QStringLiteral("/proc/self/clear_refs");
+    if (kind == QLatin1String("fifo")) {
+        unreadable = fx.folder + QStringLiteral("/pipe.bat");
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {unreadable}), 0);
+    } else if (kind == QLatin1String("device")) {
+        unreadable = QStringLiteral("/dev/zero");
+    }
+    if (!QFileInfo::exists(unreadable))
+        QSKIP("no such file here");
     QString text;
     auto seen = AnswerModals({ChooseFile(unreadable), [&](QWidget *modal) {
                                   text = qobject_cast<QMessageBox *>(modal)->text();
@@ -377,6 +398,60 @@ void DocumentTest::unreadableFileGoesToGeneralErrorBox()
     QCOMPARE(*seen, (QStringList{QStringLiteral("OpenDialog1"), QStringLiteral("Tamrel")}));
     QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("ORIGINAL\n"));
     QCOMPARE(DocumentPath, fx.orig);
+}
+
+// A name typed without an extension in the open dialog means NAME.bat where that exists,
+// else the file as named.
+void DocumentTest::typedNameWithoutExtension_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("default extension added") << QStringList{"start.bat"} << "start.bat";
+    QTest::newRow("both exist: the batch file") << QStringList{"start", "start.bat"} << "start.bat";
+    QTest::newRow("file without extension") << QStringList{"start"} << "start";
+}
+
+void DocumentTest::typedNameWithoutExtension()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, opened);
+    Fixture fx;
+    for (const QString &file : files)
+        WriteFile(fx.folder + QLatin1Char('/') + file, file.toLatin1());
+    auto seen = AnswerModals({ChooseFile(fx.folder + QStringLiteral("/start"))});
+    Main->TBOeffnenClick();
+    QCOMPARE(seen->size(), 1);
+    QCOMPARE(DocumentPath, fx.folder + QLatin1Char('/') + opened);
+    QCOMPARE(Main->Edit->toPlainText(), opened);
+}
+
+void DocumentTest::saveIntoMissingFolderIsRefused()
+{
+    Fixture fx;
+    Main->Edit->setPlainText(QStringLiteral("ECHO"));
+    Main->Edit->document()->setModified(true);
+    QString message;
+    auto seen = AnswerModals({ChooseFile(fx.folder + QStringLiteral("/missing/x.bat")),
+                              [&](QWidget *box) {
+                                  message = qobject_cast<QMessageBox *>(box)->text();
+                                  Click(QStringLiteral("OK"))(box);
+                              },
+                              Escape()});
+    Main->MSpeichernunterClick();
+    QCOMPARE(*seen, (QStringList{QStringLiteral("SaveDialog1"), QStringLiteral("Fehler"), QStringLiteral("SaveDialog1")}));
+    QCOMPARE(message, QStringLiteral("Der Ordner \"%1/missing\" existiert nicht.").arg(fx.folder));
+    QCOMPARE(DocumentName, QStringLiteral("Unbenannt"));
+    QVERIFY(Main->Edit->document()->isModified());
+}
+
+void DocumentTest::titleShowsPlaceholderLiterally()
+{
+    Fixture fx;
+    const QString odd = fx.folder + QStringLiteral("/a[*].bat");
+    WriteFile(odd, "ECHO\r\n");
+    LoadDocument(odd);
+    QCOMPARE(DocumentName, QStringLiteral("a[*].bat"));
+    QTRY_COMPARE(Main->windowHandle()->title(), QStringLiteral("a[*].bat - Tamrel 1.0"));
 }
 
 void DocumentTest::fileDialogs()
@@ -410,12 +485,17 @@ void DocumentTest::fileDialogs()
     QCOMPARE(DocumentPath, fx.orig);
 
     // The open dialog wants an existing file.
-    auto open = AnswerModals({[&](QWidget *modal) {
-        QCOMPARE(qobject_cast<QFileDialog *>(modal)->fileMode(), QFileDialog::ExistingFile);
-        modal->close();
-    }});
+    QString message;
+    auto open = AnswerModals({ChooseFile(fx.folder + QStringLiteral("/nowhere.bat")),
+                              [&](QWidget *box) {
+                                  message = qobject_cast<QMessageBox *>(box)->text();
+                                  Click(QStringLiteral("OK"))(box);
+                              },
+                              Escape()});
     Main->TBOeffnenClick();
-    QCOMPARE(open->size(), 1);
+    QCOMPARE(*open, (QStringList{QStringLiteral("OpenDialog1"), QStringLiteral("Fehler"), QStringLiteral("OpenDialog1")}));
+    QCOMPARE(message, QStringLiteral("Die Datei \"%1/nowhere.bat\" wurde nicht gefunden.").arg(fx.folder));
+    QCOMPARE(DocumentPath, fx.orig);
 }
 
 void DocumentTest::unrepresentableCharactersBecomeQuestionMarks()
@@ -427,10 +507,14 @@ void DocumentTest::unrepresentableCharactersBecomeQuestionMarks()
     QInputMethodEvent composed;
     composed.setCommitString(QStringLiteral("\u0416ö"));
     QApplication::sendEvent(Main->Edit, &composed);
-    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("A?B?C€?Ä?ö"));
+    // Shift+Enter is an ordinary line break, not a line separator the file cannot hold.
+    QTest::keyClick(Main->Edit, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(Main->Edit, QStringLiteral("X"));
+    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("A?B?C€?Ä?ö\nX"));
+    QVERIFY(!Main->Edit->document()->toRawText().contains(QChar(QChar::LineSeparator)));
     Fixture fx;
     QVERIFY(Main->SaveText(fx.saved));
-    QCOMPARE(ReadFile(fx.saved), QByteArray("A?B?C\x80?\xC4?\xF6"));
+    QCOMPARE(ReadFile(fx.saved), QByteArray("A?B?C\x80?\xC4?\xF6\r\nX"));
 }
 
 TAMREL_TEST_MAIN(DocumentTest)

@@ -184,6 +184,7 @@ private slots:
     void tooLongTailIsNotLaunched();
     void linkFoldersGoWhenProgramEnds();
     void childMakesLinks();
+    void dosBoxNotTakenFromCurrentFolder();
 };
 
 void DosBoxTest::initTestCase()
@@ -596,6 +597,19 @@ void DosBoxTest::childMakesLinks()
              (QStringList{"@/C=~/say \"hi\"", "@/D/EINLANGE.BAT=~/docs/Ein langer Name.bat"}));
     printf("links:%s\n", qPrintable(call->workingFolder));
     fflush(stdout);
+}
+
+// A relative PATH entry means the current folder, which follows the file dialogs: a
+// program named dosbox that came with a batch file is not the DOS machine.
+void DosBoxTest::dosBoxNotTakenFromCurrentFolder()
+{
+    const QString folder = testsupport::NewScratchFolder();
+    testsupport::WriteFile(folder + QStringLiteral("/dosbox"), "#!/bin/sh\ntouch planted\n");
+    QFile::setPermissions(folder + QStringLiteral("/dosbox"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir::setCurrent(folder);
+    qputenv("PATH", ".:dosbox-nowhere");
+    QVERIFY(platform::DosBoxProgram().isEmpty());
+    QVERIFY(!platform::DosBoxInstalled());
 }
 
 TAMREL_TEST_MAIN(DosBoxTest)

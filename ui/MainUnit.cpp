@@ -5,6 +5,7 @@
 #include "core/Configuration.h"
 #include "core/DocumentText.h"
 #include "platform/Dialogs.h"
+#include "platform/FileDialogs.h"
 #include "platform/HelpViewer.h"
 #include "platform/Launch.h"
 #include "platform/MessageBoxes.h"
@@ -22,7 +23,6 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -54,9 +54,6 @@ const QString PrinterDriverProblem = QStringLiteral(
     "Problem mit dem Druckertreiber. Bitte prüfen Sie, ob ein Drucker installiert ist.");
 const QString NoPrinterInstalled = QStringLiteral(
     "Kein Drucker installiert. Bitte installieren Sie einen Drucker über Systemsteuerung - Drucker.");
-const QStringList FileFilters = {QStringLiteral("Batch-Dateien (*.bat)"),
-                                 QStringLiteral("NDOS/4DOS Dateien (*.btm)"),
-                                 QStringLiteral("Alle Dateien (*.*)")};
 const QString SaveFailedText = QStringLiteral(
     "Es konnte nicht gespeichert werden. Das Ziellaufwerk ist voll oder die Datei ist "
     "schreibgeschützt.");
@@ -179,6 +176,15 @@ bool HoldsUnrepresentable(const QString &text)
 
 void TEdit::keyPressEvent(QKeyEvent *event)
 {
+    // Shift+Enter would insert a line separator, which the code page cannot hold: it is
+    // an ordinary line break here, as in an 8-bit edit control.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & Qt::ShiftModifier)) {
+        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                        event->isAutoRepeat(), ushort(event->count()));
+        QPlainTextEdit::keyPressEvent(&plain);
+        event->setAccepted(plain.isAccepted());
+        return;
+    }
     if (!HoldsUnrepresentable(event->text())) {
         QPlainTextEdit::keyPressEvent(event);
         return;
@@ -373,7 +379,9 @@ void TMain::FormCreate()
 
 void TMain::SetWindowTitle()
 {
-    setWindowTitle(DocumentName + QStringLiteral(" - ") + ProgramTitle);
+    // "[*]" is Qt's placeholder for the modified mark; doubled, it shows as it is.
+    QString title = DocumentName + QStringLiteral(" - ") + ProgramTitle;
+    setWindowTitle(title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
 void TMain::closeEvent(QCloseEvent *event)
@@ -477,6 +485,10 @@ bool TMain::SaveText(const QString &path)
 // Reads the whole file before the editor is touched: a failed load leaves the document.
 bool TMain::LoadText(const QString &path)
 {
+    // Only a regular file: opening a named pipe would wait forever, and a device such as
+    // /dev/zero would never end.
+    if (!QFileInfo(path).isFile())
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -516,30 +528,15 @@ QString TMain::RunOpenDialog() { return RunFileDialog(OpenDialog1, false); }
 QString TMain::RunSaveDialog() { return RunFileDialog(SaveDialog1, true); }
 
 // Both file dialogs are made at their first use and then kept, so they remember the
-// last file. Qt's own dialog is used so that it speaks German and filters as below.
+// last file.
 QString TMain::RunFileDialog(QFileDialog *&dialog, bool save)
 {
-    if (!dialog) {
-        dialog = new QFileDialog(this);
-        dialog->setObjectName(save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
-        dialog->setOption(QFileDialog::DontUseNativeDialog);
-        dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        dialog->setNameFilters(FileFilters);
-        // Qt would add the suffix to a name chosen in the open dialog as well, and a file
-        // without an extension could then not be opened at all.
-        if (save)
-            dialog->setDefaultSuffix(QStringLiteral("bat"));
-        // "*.*" meant every file on the platform of origin, also one without a dot.
-        connect(dialog, &QFileDialog::filterSelected, dialog, [d = dialog](const QString &filter) {
-            if (filter == FileFilters.last())
-                if (auto *model = d->findChild<QFileSystemModel *>())
-                    model->setNameFilters({QStringLiteral("*")});
-        });
-    }
-    if (platform::ShowModal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return QString();
-    const QString file = dialog->selectedFiles().constFirst();
+    if (!dialog)
+        dialog = platform::MakeFileDialog(this, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen,
+                                          save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
+    const QString file = platform::RunFileDialog(*dialog);
+    if (file.isEmpty())
+        return file;
     // As on the platform of origin, the current folder follows the chosen file, so that a
     // batch file normally runs in its own folder.
     QDir::setCurrent(QFileInfo(file).absolutePath());
