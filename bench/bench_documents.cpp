@@ -117,13 +117,14 @@ void RunCase(const Case &c, const QString &folder, const QString &self)
     std::printf("\n%s (%.1f MB)\n", c.name, mb);
 
     // Decoding and encoding alone, beside a plain memory copy.
-    // Best of five runs on buffers already touched, so that page faults of fresh memory
-    // do not count.
+    // Best of several runs (at least five, and about 200 MB in all) on buffers already
+    // touched, so that page faults of fresh memory and one-off delays do not count.
+    const int runs = std::max(5, int(200'000'000 / bytes.size()));
     QString decoded(bytes.size(), Qt::Uninitialized);
     QElapsedTimer t;
     size_t length = 0;
     double decode = 1e9, encode = 1e9, memcopy = 1e9;
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < runs; ++run) {
         t.start();
         length = core::DecodeDocument(std::string_view(bytes.constData(), size_t(bytes.size())),
                                       reinterpret_cast<char16_t *>(decoded.data()));
@@ -132,13 +133,13 @@ void RunCase(const Case &c, const QString &folder, const QString &self)
     decoded.truncate(qsizetype(length));
     const std::u16string_view view(reinterpret_cast<const char16_t *>(decoded.utf16()), size_t(decoded.size()));
     QByteArray encoded(qsizetype(core::EncodedDocumentSize(view)), Qt::Uninitialized);
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < runs; ++run) {
         t.restart();
         core::EncodeDocument(view, encoded.data());
         encode = std::min(encode, Seconds(t));
     }
     QByteArray copy(bytes.size(), Qt::Uninitialized);
-    for (int run = 0; run < 5; ++run) {
+    for (int run = 0; run < runs; ++run) {
         t.restart();
         std::memcpy(copy.data(), bytes.constData(), size_t(bytes.size()));
         memcopy = std::min(memcopy, Seconds(t));

@@ -4,34 +4,56 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <cstring>
+#include <bit>
+#include <cstddef>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace core {
 
 namespace {
 
-constexpr std::uint64_t HighBits8 = 0x8080808080808080ull;
+// Plain ASCII without line breaks is the common case: it is widened or narrowed sixteen
+// characters at a time, up to the first character that needs the tables or is a line
+// break. Without SSE2 everything goes through the tables.
+constexpr std::ptrdiff_t Block = 16;
 
-// Decodes a run that holds no CR: eight bytes at a time, plain ASCII widened directly,
-// anything else through the table.
-char16_t *DecodeRun(const unsigned char *p, const unsigned char *end, char16_t *out)
+#ifdef __SSE2__
+// Widens the sixteen bytes at p into out and returns how many of them lead up to the
+// first byte that is CR or 0x80 and above (16 when there is none).
+int WidenPlainBytes(const unsigned char *p, char16_t *out)
 {
-    for (; end - p >= 8; p += 8, out += 8) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, p, 8);
-        if (chunk & HighBits8) {
-            for (int i = 0; i < 8; ++i)
-                out[i] = AnsiToUnicode(p[i]);
-        } else {
-            for (int i = 0; i < 8; ++i)
-                out[i] = char16_t(p[i]);
-        }
-    }
-    while (p < end)
-        *out++ = AnsiToUnicode(*p++);
-    return out;
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi8(x, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8), _mm_unpackhi_epi8(x, zero));
+    const unsigned special = unsigned(_mm_movemask_epi8(_mm_or_si128(x, _mm_cmpeq_epi8(x, _mm_set1_epi8('\r')))));
+    return special ? std::countr_zero(special) : int(Block);
 }
+
+// Narrows the sixteen units at p into out and returns how many of them lead up to the
+// first unit that is LF or 0x80 and above.
+int NarrowPlainUnits(const char16_t *p, char *out)
+{
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(a, b));
+    const __m128i high = _mm_set1_epi16(short(0xFF80));
+    const __m128i lf = _mm_set1_epi16('\n');
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ones = _mm_cmpeq_epi16(zero, zero);
+    const auto special = [&](__m128i v) {
+        return _mm_or_si128(_mm_xor_si128(_mm_cmpeq_epi16(_mm_and_si128(v, high), zero), ones), _mm_cmpeq_epi16(v, lf));
+    };
+    const unsigned mask = unsigned(_mm_movemask_epi8(_mm_packs_epi16(special(a), special(b))));
+    return mask ? std::countr_zero(mask) : int(Block);
+}
+#else
+int WidenPlainBytes(const unsigned char *, char16_t *) { return 0; }
+int NarrowPlainUnits(const char16_t *, char *) { return 0; }
+#endif
 
 } // namespace
 
@@ -41,13 +63,21 @@ size_t DecodeDocument(std::string_view bytes, char16_t *out)
     const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const unsigned char *const end = p + bytes.size();
     while (p < end) {
-        const void *found = std::memchr(p, '\r', size_t(end - p));
-        const unsigned char *cr = found ? static_cast<const unsigned char *>(found) : end;
-        out = DecodeRun(p, cr, out);
-        if (cr == end)
-            break;
+        // The output never runs ahead of the input, so a whole block always fits.
+        if (end - p >= Block) {
+            const int plain = WidenPlainBytes(p, out);
+            p += plain;
+            out += plain;
+            if (plain == Block)
+                continue;
+        }
+        // One byte through the table, or a line break: CR and CR LF become one.
+        const unsigned char b = *p++;
+        if (b != '\r') {
+            *out++ = AnsiToUnicode(b);
+            continue;
+        }
         *out++ = u'\n';
-        p = cr + 1;
         if (p < end && *p == '\n')
             ++p;
     }
@@ -83,7 +113,18 @@ const std::array<unsigned char, 65536> &EncodeTable()
 void EncodeDocument(std::u16string_view text, char *out)
 {
     const std::array<unsigned char, 65536> &table = EncodeTable();
-    for (const char16_t ch : text) {
+    const char16_t *p = text.data();
+    const char16_t *const end = p + text.size();
+    while (p < end) {
+        // The output is never shorter than the input still to come, so a block fits.
+        if (end - p >= Block) {
+            const int plain = NarrowPlainUnits(p, out);
+            p += plain;
+            out += plain;
+            if (plain == Block)
+                continue;
+        }
+        const char16_t ch = *p++;
         if (ch == u'\n' || ch == ParagraphSeparator) {
             *out++ = '\r';
             *out++ = '\n';
