@@ -16,24 +16,6 @@ int UnicodeToAnsi(char16_t ch)
 
 bool IsAnsiRepresentable(char16_t ch) { return UnicodeToAnsi(ch) >= 0; }
 
-void DecodeAnsi(std::string_view bytes, char16_t *out)
-{
-    for (unsigned char b : bytes)
-        *out++ = AnsiDecodeTable[b];
-}
-
-void EncodeAnsi(std::u16string_view text, char *out)
-{
-    for (char16_t ch : text) {
-        if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) {
-            *out++ = char(ch);
-        } else {
-            const int b = UnicodeToAnsi(ch);
-            *out++ = b < 0 ? '?' : char(b);
-        }
-    }
-}
-
 std::string AnsiToUtf8(std::string_view bytes)
 {
     std::string utf8;

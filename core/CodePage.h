@@ -30,13 +30,6 @@ inline char16_t AnsiToUnicode(unsigned char byte) { return AnsiDecodeTable[byte]
 // The byte of one UTF-16 code unit, or -1 when the code page cannot hold it.
 int UnicodeToAnsi(char16_t ch);
 
-// Decodes bytes.size() bytes into out, which must hold as many code units.
-void DecodeAnsi(std::string_view bytes, char16_t *out);
-
-// Encodes text into out, which must hold text.size() bytes; characters the code page
-// cannot hold become '?'.
-void EncodeAnsi(std::u16string_view text, char *out);
-
 bool IsAnsiRepresentable(char16_t ch);
 
 // UTF-8 wrappers for the short texts of the core (configuration lines).
