@@ -153,11 +153,7 @@ QIcon ToolbarIcon(const ToolbarButton &button)
     return icon;
 }
 
-} // namespace
-
 // ---- The editor's code-page filter ----------------------------------------------------
-
-namespace {
 
 QString ToAnsiRepresentable(QString text)
 {
