@@ -188,8 +188,9 @@ void RunCase(const Case &c, const QString &folder, const QString &self)
     t.restart();
     Main->SaveText(path);
     const double save = Seconds(t);
+    // Both replace the same file of the same size, so that neither pays for the other.
     t.restart();
-    QSaveFile plain(folder + QStringLiteral("/plain.bat"));
+    QSaveFile plain(path);
     plain.open(QIODevice::WriteOnly);
     plain.write(bytes);
     plain.commit();

@@ -110,8 +110,9 @@ const std::array<unsigned char, 65536> &EncodeTable()
 
 } // namespace
 
-void EncodeDocument(std::u16string_view text, char *out)
+size_t EncodeDocument(std::u16string_view text, char *out)
 {
+    char *const start = out;
     const std::array<unsigned char, 65536> &table = EncodeTable();
     const char16_t *p = text.data();
     const char16_t *const end = p + text.size();
@@ -132,6 +133,7 @@ void EncodeDocument(std::u16string_view text, char *out)
             *out++ = char(table[ch]);
         }
     }
+    return size_t(out - start);
 }
 
 std::u16string_view FileNamePart(std::u16string_view path)

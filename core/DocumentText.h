@@ -16,9 +16,10 @@ size_t DecodeDocument(std::string_view bytes, char16_t *out);
 
 // Bytes needed for the text, whose lines are separated by '\n' or U+2029.
 size_t EncodedDocumentSize(std::u16string_view text);
-// Encodes into out (room for EncodedDocumentSize(text) bytes); characters the code page
-// cannot hold become '?'.
-void EncodeDocument(std::u16string_view text, char *out);
+// Encodes into out (room for EncodedDocumentSize(text) bytes, or twice text.size(), which
+// is always enough); characters the code page cannot hold become '?'. Returns the number
+// of bytes written.
+size_t EncodeDocument(std::u16string_view text, char *out);
 
 // The file-name part of a path: the text after the last '/'.
 std::u16string_view FileNamePart(std::u16string_view path);

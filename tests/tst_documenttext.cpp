@@ -43,7 +43,7 @@ void DocumentTextTest::specialAtEveryPosition()
         const QString expectedText = QString::fromLatin1(plain.left(at)) + shown + QString::fromLatin1(plain.mid(at));
         QCOMPARE(QString::fromStdU16String(text), expectedText);
         std::string bytes(core::EncodedDocumentSize(text), '\0');
-        core::EncodeDocument(text, bytes.data());
+        QCOMPARE(core::EncodeDocument(text, bytes.data()), bytes.size());
         QCOMPARE(QByteArray::fromStdString(bytes), plain.left(at) + saved + plain.mid(at));
     }
 }

@@ -469,8 +469,7 @@ bool TMain::SaveText(const QString &path)
     return platform::WriteWholeFile(path, [&](QIODevice &file) {
         for (size_t at = 0; at < view.size(); at += PieceLength) {
             const std::u16string_view piece = view.substr(at, PieceLength);
-            const qsizetype size = qsizetype(core::EncodedDocumentSize(piece));
-            core::EncodeDocument(piece, buffer.data());
+            const qsizetype size = qsizetype(core::EncodeDocument(piece, buffer.data()));
             if (file.write(buffer.constData(), size) != size)
                 return false;
         }
