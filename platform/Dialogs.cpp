@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include <QGuiApplication>
+#include <QVariant>
 #include <QScreen>
 
 namespace platform {
@@ -27,13 +28,20 @@ void CentreOnScreen(QWidget &window)
 
 int ShowModal(QDialog &dialog)
 {
-    // Qt keeps an explicitly placed window where it was moved, so after the first
-    // centring the dialog reopens where the user left it.
-    if (!dialog.property("tamrelPlaced").toBool()) {
+    // Where the dialog was last closed is kept by its owner window under the dialog's
+    // name, so that a dialog made for each use (the print dialog) also reopens there.
+    QObject *keeper = dialog.parentWidget() ? static_cast<QObject *>(dialog.parentWidget()->window()) : &dialog;
+    const QByteArray key = "tamrelLastPlace/" + dialog.objectName().toUtf8();
+    const QVariant place = keeper->property(key.constData());
+    if (place.isValid()) {
+        dialog.move(place.toPoint());
+    } else {
+        dialog.adjustSize(); // a size to centre before the first showing
         CentreOnScreen(dialog);
-        dialog.setProperty("tamrelPlaced", true);
     }
-    return dialog.exec();
+    const int result = dialog.exec();
+    keeper->setProperty(key.constData(), dialog.pos());
+    return result;
 }
 
 } // namespace platform

@@ -10,7 +10,8 @@ void MakeDialogFrame(QDialog &dialog, int clientWidth, int clientHeight, const Q
 
 void CentreOnScreen(QWidget &window);
 
-// Shows the dialog modally; centres it first when it has never been shown.
+// Shows the dialog modally: centred on the screen the first time, afterwards where a
+// dialog of its name was last closed.
 int ShowModal(QDialog &dialog);
 
 } // namespace platform

@@ -12,7 +12,6 @@
 #include <QScopeGuard>
 #include <QTextDocument>
 
-#include <optional>
 
 namespace platform {
 namespace {
@@ -26,20 +25,6 @@ std::u16string EditorText(const QPlainTextEdit &editor)
     QString text = editor.document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return text.toStdU16String();
-}
-
-// The print dialog is made for each use; it opens where it was last closed.
-int ShowPrintDialog(QPrintDialog &dialog)
-{
-    static std::optional<QPoint> lastPlace;
-    dialog.adjustSize();
-    if (lastPlace)
-        dialog.move(*lastPlace);
-    else
-        CentreOnScreen(dialog);
-    const int result = dialog.exec();
-    lastPlace = dialog.pos();
-    return result;
 }
 
 } // namespace
@@ -80,7 +65,7 @@ bool RunPrintDialog(QPrinter &printer, QWidget *owner)
     // The printer's properties (shown with the page size) and copies; no page range, no
     // selection, no print to file.
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
-    return ShowPrintDialog(dialog) == QDialog::Accepted;
+    return ShowModal(dialog) == QDialog::Accepted;
 }
 
 PrintOutcome PrintEditorText(std::unique_ptr<QPrinter> &printer, const QPlainTextEdit &editor, QWidget *owner)

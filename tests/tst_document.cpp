@@ -69,6 +69,15 @@ QList<testsupport::Answer> Answers(const QStringList &words, const Fixture &fx)
     return answers;
 }
 
+// Keeps the message box's text, then presses its "OK".
+testsupport::Answer TextThenOK(QString &text)
+{
+    return [&text](QWidget *box) {
+        text = qobject_cast<QMessageBox *>(box)->text();
+        Click(QStringLiteral("OK"))(box);
+    };
+}
+
 void LoadDocument(const QString &path)
 {
     QVERIFY(Main->LoadText(path));
@@ -389,10 +398,7 @@ void DocumentTest::unreadableFileGoesToGeneralErrorBox()
     if (!QFileInfo::exists(unreadable))
         QSKIP("no such file here");
     QString text;
-    auto seen = AnswerModals({ChooseFile(unreadable), [&](QWidget *modal) {
-                                  text = qobject_cast<QMessageBox *>(modal)->text();
-                                  Click(QStringLiteral("OK"))(modal);
-                              }});
+    auto seen = AnswerModals({ChooseFile(unreadable), TextThenOK(text)});
     Main->TBOeffnenClick();
     QCOMPARE(text, QStringLiteral("Datei %1 kann nicht geöffnet werden.").arg(unreadable));
     QCOMPARE(*seen, (QStringList{QStringLiteral("OpenDialog1"), QStringLiteral("Tamrel")}));
@@ -432,10 +438,7 @@ void DocumentTest::saveIntoMissingFolderIsRefused()
     Main->Edit->document()->setModified(true);
     QString message;
     auto seen = AnswerModals({ChooseFile(fx.folder + QStringLiteral("/missing/x.bat")),
-                              [&](QWidget *box) {
-                                  message = qobject_cast<QMessageBox *>(box)->text();
-                                  Click(QStringLiteral("OK"))(box);
-                              },
+                              TextThenOK(message),
                               Escape()});
     Main->MSpeichernunterClick();
     QCOMPARE(*seen, (QStringList{QStringLiteral("SaveDialog1"), QStringLiteral("Fehler"), QStringLiteral("SaveDialog1")}));
@@ -487,10 +490,7 @@ void DocumentTest::fileDialogs()
     // The open dialog wants an existing file.
     QString message;
     auto open = AnswerModals({ChooseFile(fx.folder + QStringLiteral("/nowhere.bat")),
-                              [&](QWidget *box) {
-                                  message = qobject_cast<QMessageBox *>(box)->text();
-                                  Click(QStringLiteral("OK"))(box);
-                              },
+                              TextThenOK(message),
                               Escape()});
     Main->TBOeffnenClick();
     QCOMPARE(*open, (QStringList{QStringLiteral("OpenDialog1"), QStringLiteral("Fehler"), QStringLiteral("OpenDialog1")}));
