@@ -36,7 +36,7 @@ private:
 
 } // namespace
 
-Settings DefaultSettings() { return Settings{false, "COMMAND.COM", ""}; }
+Settings DefaultSettings() { return Settings{false, InterpreterNames[0], ""}; }
 
 ConfigurationRead ParseConfiguration(std::string_view bytes, Settings &settings)
 {

@@ -698,7 +698,8 @@ namespace {
 // The alternative interpreters may live in a folder of their own, looked in before PATH.
 QString InterpreterFolder()
 {
-    const bool alternative = Interpreter == QLatin1String("NDOS.COM") || Interpreter == QLatin1String("4DOS.COM");
+    const bool alternative = Interpreter == QLatin1String(core::InterpreterNames[1])
+                             || Interpreter == QLatin1String(core::InterpreterNames[2]);
     return alternative && QFileInfo(InterpreterPath).isDir() ? InterpreterPath : QString();
 }
 
