@@ -1,27 +1,33 @@
 #include "core/CodePage.h"
 
-
 namespace core {
+namespace {
 
-
-int UnicodeToAnsi(char16_t ch)
+std::array<short, 65536> InvertTable(const std::array<char16_t, 256> &decode)
 {
-    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
-        return ch;
-    for (int i = 0; i < 32; ++i)
-        if (AnsiHighControlRange[i] == ch)
-            return 0x80 + i;
-    return -1;
+    std::array<short, 65536> table;
+    table.fill(-1);
+    for (int b = 0; b < 256; ++b)
+        table[decode[size_t(b)]] = short(b);
+    return table;
 }
 
-bool IsAnsiRepresentable(char16_t ch) { return UnicodeToAnsi(ch) >= 0; }
+} // namespace
 
-std::string AnsiToUtf8(std::string_view bytes)
+const std::array<short, 65536> &EncodeTable(CharacterSet set)
 {
+    static const std::array<short, 65536> ansi = InvertTable(AnsiDecodeTable);
+    static const std::array<short, 65536> oem850 = InvertTable(Oem850DecodeTable);
+    return set == CharacterSet::Oem850 ? oem850 : ansi;
+}
+
+std::string BytesToUtf8(CharacterSet set, std::string_view bytes)
+{
+    const std::array<char16_t, 256> &decode = DecodeTable(set);
     std::string utf8;
     utf8.reserve(bytes.size());
     for (unsigned char b : bytes) {
-        const char32_t c = AnsiDecodeTable[b];
+        const char32_t c = decode[b];
         if (c < 0x80) {
             utf8 += char(c);
         } else if (c < 0x800) {
@@ -36,7 +42,7 @@ std::string AnsiToUtf8(std::string_view bytes)
     return utf8;
 }
 
-std::string Utf8ToAnsi(std::string_view utf8)
+std::string Utf8ToBytes(CharacterSet set, std::string_view utf8)
 {
     std::string bytes;
     bytes.reserve(utf8.size());
@@ -57,7 +63,7 @@ std::string Utf8ToAnsi(std::string_view utf8)
         for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
             c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         i += length;
-        const int b = c > 0xFFFF ? -1 : UnicodeToAnsi(char16_t(c));
+        const int b = c > 0xFFFF ? -1 : UnicodeToByte(set, char16_t(c));
         bytes += b < 0 ? '?' : char(b);
     }
     return bytes;

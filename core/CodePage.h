@@ -1,7 +1,8 @@
 #pragma once
-// Windows-1252 ("ANSI"), the code page of documents and the configuration file.
-// Every one of the 256 byte values has a character, so a file decodes and encodes
-// back to the same bytes.
+// The two character sets of documents: Windows-1252 ("ANSI"), also the code page of the
+// configuration file, and code page 850, the German DOS code page ("OEM 850"). In both,
+// every one of the 256 byte values has a character, so a file decodes and encodes back
+// to the same bytes, and the bytes below 0x80 (controls included) are ASCII.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -9,15 +10,36 @@
 
 namespace core {
 
-// The character of one byte. The five bytes that Windows-1252 leaves undefined
-// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 control characters of the same value.
+enum class CharacterSet { Ansi, Oem850 };
+
+// The characters of bytes 0x80..0x9F in Windows-1252. The five bytes it leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 control characters of the same value; the
+// rest of the code page equals Latin-1.
 inline constexpr std::array<char16_t, 32> AnsiHighControlRange = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178}; // bytes 0x80..0x9F
 
-// The rest of the code page equals Latin-1.
+// The characters of bytes 0x80..0xFF in code page 850.
+inline constexpr std::array<char16_t, 128> Oem850HighRange = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
+    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
+    0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0,
+    0x00A9, 0x2563, 0x2551, 0x2557, 0x255D, 0x00A2, 0x00A5, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,
+    0x00F0, 0x00D0, 0x00CA, 0x00CB, 0x00C8, 0x0131, 0x00CD, 0x00CE,
+    0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
+    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE,
+    0x00DE, 0x00DA, 0x00DB, 0x00D9, 0x00FD, 0x00DD, 0x00AF, 0x00B4,
+    0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
+    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0}; // bytes 0x80..0xFF
+
 inline constexpr std::array<char16_t, 256> AnsiDecodeTable = [] {
     std::array<char16_t, 256> table{};
     for (int b = 0; b < 256; ++b)
@@ -25,15 +47,38 @@ inline constexpr std::array<char16_t, 256> AnsiDecodeTable = [] {
     return table;
 }();
 
+inline constexpr std::array<char16_t, 256> Oem850DecodeTable = [] {
+    std::array<char16_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[b] = b >= 0x80 ? Oem850HighRange[b - 0x80] : char16_t(b);
+    return table;
+}();
+
+inline const std::array<char16_t, 256> &DecodeTable(CharacterSet set)
+{
+    return set == CharacterSet::Oem850 ? Oem850DecodeTable : AnsiDecodeTable;
+}
+
+// The character of one byte.
+inline char16_t ByteToUnicode(CharacterSet set, unsigned char byte) { return DecodeTable(set)[byte]; }
 inline char16_t AnsiToUnicode(unsigned char byte) { return AnsiDecodeTable[byte]; }
 
-// The byte of one UTF-16 code unit, or -1 when the code page cannot hold it.
-int UnicodeToAnsi(char16_t ch);
+// The byte of every UTF-16 code unit in the set, -1 where the set cannot hold it.
+// Made at first use (64 K entries each).
+const std::array<short, 65536> &EncodeTable(CharacterSet set);
 
-bool IsAnsiRepresentable(char16_t ch);
+// The byte of one UTF-16 code unit, or -1 when the set cannot hold it.
+inline int UnicodeToByte(CharacterSet set, char16_t ch) { return EncodeTable(set)[ch]; }
+inline int UnicodeToAnsi(char16_t ch) { return UnicodeToByte(CharacterSet::Ansi, ch); }
 
-// UTF-8 wrappers for the short texts of the core (configuration lines).
-std::string AnsiToUtf8(std::string_view bytes);
-std::string Utf8ToAnsi(std::string_view utf8);
+inline bool IsRepresentable(CharacterSet set, char16_t ch) { return UnicodeToByte(set, ch) >= 0; }
+inline bool IsAnsiRepresentable(char16_t ch) { return IsRepresentable(CharacterSet::Ansi, ch); }
+
+// UTF-8 wrappers for the short texts of the core (configuration lines, DOS command
+// lines). Characters the set cannot hold become '?'.
+std::string BytesToUtf8(CharacterSet set, std::string_view bytes);
+std::string Utf8ToBytes(CharacterSet set, std::string_view utf8);
+inline std::string AnsiToUtf8(std::string_view bytes) { return BytesToUtf8(CharacterSet::Ansi, bytes); }
+inline std::string Utf8ToAnsi(std::string_view utf8) { return Utf8ToBytes(CharacterSet::Ansi, utf8); }
 
 } // namespace core

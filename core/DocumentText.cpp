@@ -57,8 +57,9 @@ int NarrowPlainUnits(const char16_t *, char *) { return 0; }
 
 } // namespace
 
-size_t DecodeDocument(std::string_view bytes, char16_t *out)
+size_t DecodeDocument(std::string_view bytes, char16_t *out, CharacterSet set)
 {
+    const std::array<char16_t, 256> &decode = DecodeTable(set);
     char16_t *const start = out;
     const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const unsigned char *const end = p + bytes.size();
@@ -74,7 +75,7 @@ size_t DecodeDocument(std::string_view bytes, char16_t *out)
         // One byte through the table, or a line break: CR and CR LF become one.
         const unsigned char b = *p++;
         if (b != '\r') {
-            *out++ = AnsiToUnicode(b);
+            *out++ = decode[b];
             continue;
         }
         *out++ = u'\n';
@@ -91,29 +92,10 @@ size_t EncodedDocumentSize(std::u16string_view text)
     return text.size() + size_t(breaks);
 }
 
-namespace {
-
-// The byte of every UTF-16 unit, '?' where the code page has none. Line breaks are
-// handled before the table is asked.
-const std::array<unsigned char, 65536> &EncodeTable()
-{
-    static const std::array<unsigned char, 65536> table = [] {
-        std::array<unsigned char, 65536> t{};
-        for (int ch = 0; ch < 65536; ++ch) {
-            const int b = UnicodeToAnsi(char16_t(ch));
-            t[size_t(ch)] = b < 0 ? '?' : static_cast<unsigned char>(b);
-        }
-        return t;
-    }();
-    return table;
-}
-
-} // namespace
-
-size_t EncodeDocument(std::u16string_view text, char *out)
+size_t EncodeDocument(std::u16string_view text, char *out, CharacterSet set)
 {
     char *const start = out;
-    const std::array<unsigned char, 65536> &table = EncodeTable();
+    const std::array<short, 65536> &table = EncodeTable(set);
     const char16_t *p = text.data();
     const char16_t *const end = p + text.size();
     while (p < end) {
@@ -130,7 +112,7 @@ size_t EncodeDocument(std::u16string_view text, char *out)
             *out++ = '\r';
             *out++ = '\n';
         } else {
-            *out++ = char(table[ch]);
+            *out++ = table[ch] < 0 ? '?' : char(table[ch]);
         }
     }
     return size_t(out - start);

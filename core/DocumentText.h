@@ -1,9 +1,12 @@
 #pragma once
-// A document's bytes on disk and its text in the editor. Bytes are Windows-1252; every
+// A document's bytes on disk and its text in the editor. Bytes are in the document's
+// character set (Windows-1252 unless it is DOS 850); every
 // line break of a file (CR LF, lone LF, lone CR) becomes one line break of the text, and
 // every line break of the text is written as CR LF. All other bytes come back unchanged.
 #include <cstddef>
 #include <string_view>
+
+#include "core/CodePage.h"
 
 namespace core {
 
@@ -12,14 +15,14 @@ inline constexpr char16_t ParagraphSeparator = 0x2029;
 
 // Decodes bytes into out (room for bytes.size() code units), line breaks as '\n'.
 // Returns the number of code units written.
-size_t DecodeDocument(std::string_view bytes, char16_t *out);
+size_t DecodeDocument(std::string_view bytes, char16_t *out, CharacterSet set = CharacterSet::Ansi);
 
 // Bytes needed for the text, whose lines are separated by '\n' or U+2029.
 size_t EncodedDocumentSize(std::u16string_view text);
 // Encodes into out (room for EncodedDocumentSize(text) bytes, or twice text.size(), which
-// is always enough); characters the code page cannot hold become '?'. Returns the number
+// is always enough); characters the set cannot hold become '?'. Returns the number
 // of bytes written.
-size_t EncodeDocument(std::u16string_view text, char *out);
+size_t EncodeDocument(std::u16string_view text, char *out, CharacterSet set = CharacterSet::Ansi);
 
 // The file-name part of a path: the text after the last '/'.
 std::u16string_view FileNamePart(std::u16string_view path);

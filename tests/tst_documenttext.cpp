@@ -14,20 +14,31 @@ class DocumentTextTest : public QObject
 private slots:
     void specialAtEveryPosition_data();
     void specialAtEveryPosition();
+    void everyByteRoundTrips_data();
+    void everyByteRoundTrips();
 };
+
+Q_DECLARE_METATYPE(core::CharacterSet)
 
 void DocumentTextTest::specialAtEveryPosition_data()
 {
     QTest::addColumn<QByteArray>("special"); // what stands in the plain text
     QTest::addColumn<QByteArray>("saved");   // what comes back on disk
     QTest::addColumn<QString>("shown");      // what the editor holds
-    QTest::newRow("CR LF") << QByteArray("\r\n") << QByteArray("\r\n") << QStringLiteral("\n");
-    QTest::newRow("lone CR") << QByteArray("\r") << QByteArray("\r\n") << QStringLiteral("\n");
-    QTest::newRow("lone LF") << QByteArray("\n") << QByteArray("\r\n") << QStringLiteral("\n");
-    QTest::newRow("umlaut") << QByteArray("\xE4") << QByteArray("\xE4") << QStringLiteral("ä");
-    QTest::newRow("euro") << QByteArray("\x80") << QByteArray("\x80") << QStringLiteral("€");
-    QTest::newRow("undefined byte") << QByteArray("\x81") << QByteArray("\x81") << QStringLiteral("\u0081");
-    QTest::newRow("NUL") << QByteArray("\0", 1) << QByteArray("\0", 1) << QString(QChar(0));
+    QTest::addColumn<core::CharacterSet>("set");
+    const auto ansi = core::CharacterSet::Ansi;
+    const auto dos = core::CharacterSet::Oem850;
+    QTest::newRow("CR LF") << QByteArray("\r\n") << QByteArray("\r\n") << QStringLiteral("\n") << ansi;
+    QTest::newRow("lone CR") << QByteArray("\r") << QByteArray("\r\n") << QStringLiteral("\n") << ansi;
+    QTest::newRow("lone LF") << QByteArray("\n") << QByteArray("\r\n") << QStringLiteral("\n") << ansi;
+    QTest::newRow("umlaut") << QByteArray("\xE4") << QByteArray("\xE4") << QStringLiteral("ä") << ansi;
+    QTest::newRow("euro") << QByteArray("\x80") << QByteArray("\x80") << QStringLiteral("€") << ansi;
+    QTest::newRow("undefined byte") << QByteArray("\x81") << QByteArray("\x81") << QStringLiteral("\u0081") << ansi;
+    QTest::newRow("NUL") << QByteArray("\0", 1) << QByteArray("\0", 1) << QString(QChar(0)) << ansi;
+    QTest::newRow("DOS umlaut") << QByteArray("\x84") << QByteArray("\x84") << QStringLiteral("ä") << dos;
+    QTest::newRow("DOS line drawing") << QByteArray("\xC9\xCD\xBB") << QByteArray("\xC9\xCD\xBB") << QStringLiteral("╔═╗") << dos;
+    QTest::newRow("DOS CR LF") << QByteArray("\r\n") << QByteArray("\r\n") << QStringLiteral("\n") << dos;
+    QTest::newRow("DOS no-break space") << QByteArray("\xFF") << QByteArray("\xFF") << QStringLiteral("\u00A0") << dos;
 }
 
 void DocumentTextTest::specialAtEveryPosition()
@@ -35,17 +46,49 @@ void DocumentTextTest::specialAtEveryPosition()
     QFETCH(QByteArray, special);
     QFETCH(QByteArray, saved);
     QFETCH(QString, shown);
+    QFETCH(core::CharacterSet, set);
     const QByteArray plain("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn"); // 40 characters
     for (int at = 0; at <= plain.size(); ++at) {
         const QByteArray file = plain.left(at) + special + plain.mid(at);
         std::u16string text(size_t(file.size()), u'\0');
-        text.resize(core::DecodeDocument(std::string_view(file.constData(), size_t(file.size())), text.data()));
+        text.resize(core::DecodeDocument(std::string_view(file.constData(), size_t(file.size())), text.data(), set));
         const QString expectedText = QString::fromLatin1(plain.left(at)) + shown + QString::fromLatin1(plain.mid(at));
         QCOMPARE(QString::fromStdU16String(text), expectedText);
         std::string bytes(core::EncodedDocumentSize(text), '\0');
-        QCOMPARE(core::EncodeDocument(text, bytes.data()), bytes.size());
+        QCOMPARE(core::EncodeDocument(text, bytes.data(), set), bytes.size());
         QCOMPARE(QByteArray::fromStdString(bytes), plain.left(at) + saved + plain.mid(at));
     }
+}
+
+void DocumentTextTest::everyByteRoundTrips_data()
+{
+    QTest::addColumn<core::CharacterSet>("set");
+    QTest::newRow("ANSI") << core::CharacterSet::Ansi;
+    QTest::newRow("DOS 850") << core::CharacterSet::Oem850;
+}
+
+// All 256 bytes, line breaks aside, come back as they were, each through a character of
+// its own; below 0x80 both sets are ASCII, so controls stay controls.
+void DocumentTextTest::everyByteRoundTrips()
+{
+    QFETCH(core::CharacterSet, set);
+    std::string file;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            file += char(b);
+    std::u16string text(file.size(), u'\0');
+    text.resize(core::DecodeDocument(file, text.data(), set));
+    QCOMPARE(text.size(), file.size());
+    for (size_t i = 0; i < file.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(file[i]);
+        if (byte < 0x80)
+            QCOMPARE(int(text[i]), int(byte));
+        QCOMPARE(core::UnicodeToByte(set, text[i]), int(byte));
+    }
+    std::string bytes(core::EncodedDocumentSize(text), '\0');
+    bytes.resize(core::EncodeDocument(text, bytes.data(), set));
+    QCOMPARE(bytes, file);
+    QCOMPARE(core::Utf8ToBytes(set, core::BytesToUtf8(set, file)), file);
 }
 
 QTEST_APPLESS_MAIN(DocumentTextTest)
