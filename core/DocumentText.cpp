@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -116,6 +117,32 @@ size_t EncodeDocument(std::u16string_view text, char *out, CharacterSet set)
         }
     }
     return size_t(out - start);
+}
+
+void RereadDocument(std::u16string_view text, char16_t *out, CharacterSet written, CharacterSet read)
+{
+    const std::array<short, 65536> &encode = EncodeTable(written);
+    const std::array<char16_t, 256> &decode = DecodeTable(read);
+    for (const char16_t ch : text) {
+        if (ch == u'\n' || ch == u'\r' || ch == ParagraphSeparator)
+            *out++ = u'\n';
+        else
+            *out++ = decode[size_t(encode[ch] < 0 ? '?' : encode[ch])];
+    }
+}
+
+std::u16string MissingCharacters(std::u16string_view text, CharacterSet set)
+{
+    const std::array<short, 65536> &encode = EncodeTable(set);
+    std::vector<bool> named(65536);
+    std::u16string missing;
+    for (const char16_t ch : text) {
+        if (encode[ch] >= 0 || ch == ParagraphSeparator || named[ch])
+            continue;
+        named[ch] = true;
+        missing += ch;
+    }
+    return missing;
 }
 
 std::u16string_view FileNamePart(std::u16string_view path)

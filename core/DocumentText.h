@@ -4,6 +4,7 @@
 // line break of a file (CR LF, lone LF, lone CR) becomes one line break of the text, and
 // every line break of the text is written as CR LF. All other bytes come back unchanged.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "core/CodePage.h"
@@ -23,6 +24,15 @@ size_t EncodedDocumentSize(std::u16string_view text);
 // is always enough); characters the set cannot hold become '?'. Returns the number
 // of bytes written.
 size_t EncodeDocument(std::u16string_view text, char *out, CharacterSet set = CharacterSet::Ansi);
+
+// The text as the bytes a save in the set `written` would write now, read again in the
+// set `read`: out (room for text.size() code units) gets one character for each of text's,
+// line breaks ('\n', U+2029, CR) as '\n'. The same as EncodeDocument then DecodeDocument.
+void RereadDocument(std::u16string_view text, char16_t *out, CharacterSet written, CharacterSet read);
+
+// The characters of text that the set cannot hold, each once, in the order they first
+// appear; line breaks aside.
+std::u16string MissingCharacters(std::u16string_view text, CharacterSet set);
 
 // The file-name part of a path: the text after the last '/'.
 std::u16string_view FileNamePart(std::u16string_view path);

@@ -27,12 +27,13 @@ void LayoutOnScreen(QMessageBox &box)
     CentreOnScreen(box);
 }
 
-int Run(QWidget *owner, QMessageBox::Icon icon, const QString &caption, const QString &text,
-        bool confirmation)
+enum class Buttons { Ok, YesNoCancel, YesNo };
+
+int Run(QWidget *owner, QMessageBox::Icon icon, const QString &caption, const QString &text, Buttons buttons)
 {
     QMessageBox box(icon, caption, text, QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
-    if (!confirmation) {
+    if (buttons == Buttons::Ok) {
         QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.setDefaultButton(ok);
         box.setEscapeButton(ok);
@@ -42,9 +43,14 @@ int Run(QWidget *owner, QMessageBox::Icon icon, const QString &caption, const QS
     }
     QPushButton *yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
-    QPushButton *cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-    box.setDefaultButton(yes);
-    box.setEscapeButton(cancel);
+    if (buttons == Buttons::YesNo) {
+        box.setDefaultButton(no);
+        box.setEscapeButton(no);
+    } else {
+        QPushButton *cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(cancel);
+    }
     LayoutOnScreen(box);
     box.exec();
     if (box.clickedButton() == yes)
@@ -58,24 +64,29 @@ int Run(QWidget *owner, QMessageBox::Icon icon, const QString &caption, const QS
 
 void ShowError(QWidget *owner, const QString &text)
 {
-    Run(owner, QMessageBox::Critical, QStringLiteral("Fehler"), text, false);
+    Run(owner, QMessageBox::Critical, QStringLiteral("Fehler"), text, Buttons::Ok);
 }
 
 void ShowInformation(QWidget *owner, const QString &text)
 {
-    Run(owner, QMessageBox::Information, QStringLiteral("Information"), text, false);
+    Run(owner, QMessageBox::Information, QStringLiteral("Information"), text, Buttons::Ok);
 }
 
 int Confirm(QWidget *owner, const QString &text)
 {
-    return Run(owner, QMessageBox::Question, QStringLiteral("Bestätigen"), text, true);
+    return Run(owner, QMessageBox::Question, QStringLiteral("Bestätigen"), text, Buttons::YesNoCancel);
+}
+
+int ConfirmLoss(QWidget *owner, const QString &text)
+{
+    return Run(owner, QMessageBox::Question, QStringLiteral("Bestätigen"), text, Buttons::YesNo);
 }
 
 void ShowGeneralError(QWidget *owner, const QString &failureText)
 {
     const QString caption = QString::fromStdString(core::GeneralErrorCaption(core::ProgramFileOfOrigin));
     const QString text = QString::fromStdString(core::WithFullStop(failureText.toStdString()));
-    Run(owner, QMessageBox::Critical, caption, text, false);
+    Run(owner, QMessageBox::Critical, caption, text, Buttons::Ok);
 }
 
 } // namespace platform

@@ -14,6 +14,9 @@ void ShowError(QWidget *owner, const QString &text);
 void ShowInformation(QWidget *owner, const QString &text);
 // "&Ja" (default), "&Nein", "Abbrechen"; Escape and the close box answer Cancel.
 int Confirm(QWidget *owner, const QString &text);
+// "&Ja", "&Nein" (default), for a question whose "Ja" loses something; Escape and the
+// close box answer No.
+int ConfirmLoss(QWidget *owner, const QString &text);
 // Caption "Tamrel", the failure's own text with the full-stop rule.
 void ShowGeneralError(QWidget *owner, const QString &failureText);
 

@@ -1,5 +1,6 @@
 // The document's code-page and line-break conversion in the core, at every position of
-// the sixteen-character blocks that plain text is converted in.
+// the sixteen-character blocks that plain text is converted in; reading a text again in
+// the other set, and the characters a set lacks.
 #include "core/DocumentText.h"
 
 #include <QTest>
@@ -16,6 +17,10 @@ private slots:
     void specialAtEveryPosition();
     void everyByteRoundTrips_data();
     void everyByteRoundTrips();
+    void rereadIsSavedBytesReadAgain_data();
+    void rereadIsSavedBytesReadAgain();
+    void missingCharacters_data();
+    void missingCharacters();
 };
 
 Q_DECLARE_METATYPE(core::CharacterSet)
@@ -89,6 +94,54 @@ void DocumentTextTest::everyByteRoundTrips()
     bytes.resize(core::EncodeDocument(text, bytes.data(), set));
     QCOMPARE(bytes, file);
     QCOMPARE(core::Utf8ToBytes(set, core::BytesToUtf8(set, file)), file);
+}
+
+void DocumentTextTest::rereadIsSavedBytesReadAgain_data()
+{
+    QTest::addColumn<core::CharacterSet>("written");
+    QTest::addColumn<core::CharacterSet>("read");
+    QTest::newRow("ANSI as DOS") << core::CharacterSet::Ansi << core::CharacterSet::Oem850;
+    QTest::newRow("DOS as ANSI") << core::CharacterSet::Oem850 << core::CharacterSet::Ansi;
+}
+
+// Every character of the written set, every kind of line break and a character the set
+// lacks: reading again gives what a save and a fresh load would give.
+void DocumentTextTest::rereadIsSavedBytesReadAgain()
+{
+    QFETCH(core::CharacterSet, written);
+    QFETCH(core::CharacterSet, read);
+    std::u16string text = u"A\nB\rC\r\nD\u2029E\u4E2D";
+    for (int b = 0; b < 256; ++b)
+        text += core::ByteToUnicode(written, static_cast<unsigned char>(b));
+    std::string bytes(core::EncodedDocumentSize(text), '\0');
+    bytes.resize(core::EncodeDocument(text, bytes.data(), written));
+    std::u16string loaded(bytes.size(), u'\0');
+    loaded.resize(core::DecodeDocument(bytes, loaded.data(), read));
+    std::u16string reread(text.size(), u'\0');
+    core::RereadDocument(text, reread.data(), written, read);
+    QCOMPARE(QString::fromStdU16String(reread), QString::fromStdU16String(loaded));
+}
+
+void DocumentTextTest::missingCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<core::CharacterSet>("set");
+    QTest::addColumn<QString>("missing");
+    const auto ansi = core::CharacterSet::Ansi;
+    const auto dos = core::CharacterSet::Oem850;
+    QTest::newRow("none") << QStringLiteral("ECHO Grüße\u2029\n\t\u00A0") << dos << QString();
+    QTest::newRow("DOS lacks quotes and euro") << QStringLiteral("„a” € „b” €ä") << dos << QStringLiteral("„”€");
+    QTest::newRow("DOS lacks Windows' undefined bytes") << QStringLiteral("\u0081\u009D") << dos << QStringLiteral("\u0081\u009D");
+    QTest::newRow("ANSI lacks line drawing") << QStringLiteral("╔═══╗\u2029║ä║") << ansi << QStringLiteral("╔═╗║");
+    QTest::newRow("neither holds") << QStringLiteral("x\u4E2Dy\u4E2D") << ansi << QStringLiteral("\u4E2D");
+}
+
+void DocumentTextTest::missingCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(core::CharacterSet, set);
+    QFETCH(QString, missing);
+    QCOMPARE(QString::fromStdU16String(core::MissingCharacters(text.toStdU16String(), set)), missing);
 }
 
 QTEST_APPLESS_MAIN(DocumentTextTest)

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QDockWidget>
 #include <QLabel>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -108,6 +109,11 @@ void MainWindowTest::menuItems_data()
         {"MOeffnen", "Ö&ffnen...", "Strg+O"},
         {"MSpeichern", "&Speichern", "Strg+S"},
         {"MSpeichernunter", "Speichern &unter...", ""},
+        {"MZeichensatz", "&Zeichensatz", ""},
+        {"MZeichensatzAnsi", "&Windows (ANSI)", ""},
+        {"MZeichensatzOem", "&DOS (OEM 850)", ""},
+        {"MAlsAnsiLesen", "Als W&indows-Text lesen", ""},
+        {"MAlsOemLesen", "Als D&OS-Text lesen", ""},
         {"MDrucken", "&Drucken...", "Strg+P"},
         {"MDruckereinrichtung", "Drucker&einrichtung", ""},
         {"MBeenden", "&Beenden", ""},
@@ -147,12 +153,27 @@ void MainWindowTest::menuOrder()
         for (QAction *item : menuAction->menu()->actions())
             seen << item->objectName();
     }
-    QCOMPARE(seen, (QStringList{"Datei1=&Datei", "MNeu", "MOeffnen", "MSpeichern", "MSpeichernunter", "N1",
+    QCOMPARE(seen, (QStringList{"Datei1=&Datei", "MNeu", "MOeffnen", "MSpeichern", "MSpeichernunter", "MZeichensatz", "N1",
                                 "MDrucken", "MDruckereinrichtung", "N2", "MBeenden",
                                 "Bearbeiten1=&Bearbeiten", "MAusschneiden", "MKopieren", "MEinfuegen", "N6", "MBefehl",
                                 "Ausfhren1=Aus&führen", "MDebug", "MStarten", "N3", "MParameter", "N4", "MEinstellungen",
                                 "Hilfe1=&Hilfe", "MHilfe", "N5", "MInfo"}));
     QVERIFY(MenuAction("N1")->isSeparator());
+
+    // The submenu "Zeichensatz": two exclusive radio items, the one of the set in force
+    // checked, then two plain items.
+    QMenu *charset = MenuAction("MZeichensatz")->menu();
+    QVERIFY(charset);
+    QCOMPARE(charset->objectName(), QStringLiteral("MZeichensatz"));
+    QStringList items;
+    for (QAction *item : charset->actions())
+        items << item->objectName() + (item->isCheckable() ? QStringLiteral(" radio") : QString())
+                     + (item->isChecked() ? QStringLiteral(" checked") : QString());
+    QCOMPARE(items, (QStringList{"MZeichensatzAnsi radio checked", "MZeichensatzOem radio", "N7", "MAlsAnsiLesen",
+                                 "MAlsOemLesen"}));
+    QVERIFY(MenuAction("N7")->isSeparator());
+    QCOMPARE(MenuAction("MZeichensatzAnsi")->actionGroup(), MenuAction("MZeichensatzOem")->actionGroup());
+    QVERIFY(MenuAction("MZeichensatzAnsi")->actionGroup()->isExclusive());
 }
 
 void MainWindowTest::toolbarButtons()

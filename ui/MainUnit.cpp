@@ -1,5 +1,6 @@
 #include "ui/MainUnit.h"
 
+#include "core/CharacterSetGuess.h"
 #include "core/CodePage.h"
 #include "core/CommandLine.h"
 #include "core/Configuration.h"
@@ -18,6 +19,7 @@
 #include "ui/SetupDlgUnit.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
@@ -33,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QToolBar>
@@ -66,13 +69,29 @@ const QString SteppingInterpreterNeeded = QStringLiteral(
     "geben unter \"Pfad:\" den Ordner an, in dem NDOS.COM oder 4DOS.COM liegt. Einen anderen "
     "COMMAND.COM legen Sie in einen Ordner des Suchpfads (PATH).");
 
+// Asked before converting into a set that lacks characters of the document; %1 names
+// the set, %2 the characters.
+const QString CharacterLostQuestion = QStringLiteral(
+    "Dieses Zeichen gibt es im Zeichensatz %1 nicht: %2. Es wird beim Umwandeln zu \"?\". "
+    "Trotzdem umwandeln?");
+const QString CharactersLostQuestion = QStringLiteral(
+    "Diese Zeichen gibt es im Zeichensatz %1 nicht: %2. Sie werden beim Umwandeln zu \"?\". "
+    "Trotzdem umwandeln?");
+
+QString CharacterSetName(core::CharacterSet set)
+{
+    return set == core::CharacterSet::Oem850 ? QStringLiteral("DOS (OEM 850)") : QStringLiteral("Windows (ANSI)");
+}
+
 using Handler = void (TMain::*)();
 
 struct MenuItem {
-    const char *name;    // objectName; empty for a separator
-    const char *caption;
+    const char *name;    // objectName
+    const char *caption; // nullptr for a separator
     QKeySequence shortcut;
-    Handler handler;
+    Handler handler;     // nullptr for a submenu
+    bool radio = false;  // one of the exclusive items of its menu
+    std::vector<MenuItem> items = {}; // a submenu's items
 };
 
 struct Menu {
@@ -81,7 +100,14 @@ struct Menu {
     std::vector<MenuItem> items;
 };
 
-const MenuItem Separator(const char *name) { return {name, nullptr, {}, nullptr}; }
+MenuItem Separator(const char *name) { return {name, nullptr, {}, nullptr}; }
+
+MenuItem Radio(const char *name, const char *caption, Handler handler) { return {name, caption, {}, handler, true}; }
+
+MenuItem Submenu(const char *name, const char *caption, std::vector<MenuItem> items)
+{
+    return {name, caption, {}, nullptr, false, std::move(items)};
+}
 
 std::vector<Menu> MenuTable()
 {
@@ -91,6 +117,12 @@ std::vector<Menu> MenuTable()
           {"MOeffnen", "Ö&ffnen...", QKeySequence(Qt::CTRL | Qt::Key_O), &TMain::MOeffnenClick},
           {"MSpeichern", "&Speichern", QKeySequence(Qt::CTRL | Qt::Key_S), &TMain::MSpeichernClick},
           {"MSpeichernunter", "Speichern &unter...", {}, &TMain::MSpeichernunterClick},
+          Submenu("MZeichensatz", "&Zeichensatz",
+                  {Radio("MZeichensatzAnsi", "&Windows (ANSI)", &TMain::MZeichensatzAnsiClick),
+                   Radio("MZeichensatzOem", "&DOS (OEM 850)", &TMain::MZeichensatzOemClick),
+                   Separator("N7"),
+                   {"MAlsAnsiLesen", "Als W&indows-Text lesen", {}, &TMain::MAlsAnsiLesenClick},
+                   {"MAlsOemLesen", "Als D&OS-Text lesen", {}, &TMain::MAlsOemLesenClick}}),
           Separator("N1"),
           {"MDrucken", "&Drucken...", QKeySequence(Qt::CTRL | Qt::Key_P), &TMain::MDruckenClick},
           {"MDruckereinrichtung", "Drucker&einrichtung", {}, &TMain::MDruckereinrichtungClick},
@@ -153,19 +185,65 @@ QIcon ToolbarIcon(const ToolbarButton &button)
     return icon;
 }
 
-// ---- The editor's code-page filter ----------------------------------------------------
+// Adds the items to the menu; the radio items of one menu exclude each other.
+void AddMenuItems(TMain &main, QMenu &menu, const std::vector<MenuItem> &items)
+{
+    QActionGroup *radios = nullptr;
+    for (const MenuItem &item : items) {
+        QAction *action = nullptr;
+        if (!item.caption) {
+            action = menu.addSeparator();
+        } else if (!item.handler) {
+            QMenu *submenu = menu.addMenu(QString::fromUtf8(item.caption));
+            submenu->setObjectName(QString::fromLatin1(item.name));
+            AddMenuItems(main, *submenu, item.items);
+            action = submenu->menuAction();
+        } else {
+            action = menu.addAction(QString::fromUtf8(item.caption));
+            action->setShortcut(item.shortcut);
+            action->setShortcutContext(Qt::WindowShortcut);
+            QObject::connect(action, &QAction::triggered, &main, item.handler);
+            if (item.radio) {
+                if (!radios)
+                    radios = new QActionGroup(&menu);
+                action->setCheckable(true);
+                radios->addAction(action);
+            }
+        }
+        action->setObjectName(QString::fromLatin1(item.name));
+    }
+}
 
-QString ToAnsiRepresentable(QString text)
+// ---- The editor's character filter -------------------------------------------------------
+
+QString ToRepresentable(QString text, core::CharacterSet set)
 {
     for (QChar &ch : text)
-        if (!core::IsAnsiRepresentable(ch.unicode()))
+        if (!core::IsRepresentable(set, ch.unicode()))
             ch = QLatin1Char('?');
     return text;
 }
 
-bool HoldsUnrepresentable(const QString &text)
+bool HoldsUnrepresentable(const QString &text, core::CharacterSet set)
 {
-    return std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return !core::IsAnsiRepresentable(ch.unicode()); });
+    return std::any_of(text.cbegin(), text.cend(), [set](QChar ch) { return !core::IsRepresentable(set, ch.unicode()); });
+}
+
+std::u16string_view View(const QString &text)
+{
+    return {reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size())};
+}
+
+// The characters listed for the question; an invisible one is named by its code.
+QString CharacterList(std::u16string_view characters)
+{
+    QStringList names;
+    for (const char16_t ch : characters) {
+        const QChar c(ch);
+        const bool invisible = c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+        names << (invisible ? QStringLiteral("U+%1").arg(uint(ch), 4, 16, QLatin1Char('0')).toUpper() : QString(c));
+    }
+    return names.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -181,12 +259,12 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         event->setAccepted(plain.isAccepted());
         return;
     }
-    if (!HoldsUnrepresentable(event->text())) {
+    if (!HoldsUnrepresentable(event->text(), DocumentCharacterSet)) {
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
     QKeyEvent replaced(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                       event->nativeVirtualKey(), event->nativeModifiers(), ToAnsiRepresentable(event->text()),
+                       event->nativeVirtualKey(), event->nativeModifiers(), ToRepresentable(event->text(), DocumentCharacterSet),
                        event->isAutoRepeat(), ushort(event->count()));
     QPlainTextEdit::keyPressEvent(&replaced);
     event->setAccepted(replaced.isAccepted());
@@ -194,12 +272,12 @@ void TEdit::keyPressEvent(QKeyEvent *event)
 
 void TEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!HoldsUnrepresentable(event->commitString())) {
+    if (!HoldsUnrepresentable(event->commitString(), DocumentCharacterSet)) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }
     QInputMethodEvent replaced(event->preeditString(), event->attributes());
-    replaced.setCommitString(ToAnsiRepresentable(event->commitString()), event->replacementStart(),
+    replaced.setCommitString(ToRepresentable(event->commitString(), DocumentCharacterSet), event->replacementStart(),
                              event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&replaced);
 }
@@ -211,7 +289,7 @@ void TEdit::insertFromMimeData(const QMimeData *source)
         return;
     }
     QMimeData plain;
-    plain.setText(ToAnsiRepresentable(source->text()));
+    plain.setText(ToRepresentable(source->text(), DocumentCharacterSet));
     QPlainTextEdit::insertFromMimeData(&plain);
 }
 
@@ -276,16 +354,10 @@ void TMain::CreateMenus()
     for (const Menu &menu : MenuTable()) {
         QMenu *m = bar->addMenu(QString::fromUtf8(menu.caption));
         m->setObjectName(QString::fromLatin1(menu.name));
-        for (const MenuItem &item : menu.items) {
-            QAction *action = item.caption ? m->addAction(QString::fromUtf8(item.caption)) : m->addSeparator();
-            action->setObjectName(QString::fromLatin1(item.name));
-            if (!item.caption)
-                continue;
-            action->setShortcut(item.shortcut);
-            action->setShortcutContext(Qt::WindowShortcut);
-            connect(action, &QAction::triggered, this, item.handler);
-        }
+        AddMenuItems(*this, *m, menu.items);
     }
+    MZeichensatzAnsi = findChild<QAction *>(QStringLiteral("MZeichensatzAnsi"));
+    MZeichensatzOem = findChild<QAction *>(QStringLiteral("MZeichensatzOem"));
 }
 
 void TMain::CreateToolbar()
@@ -365,6 +437,7 @@ void TMain::FormCreate()
 {
     ProgramTitle = QStringLiteral("Tamrel 1.0");
     Edit->document()->setModified(false);
+    AdoptCharacterSet(core::CharacterSet::Ansi);
     DocumentName = UntitledName;
     SetWindowTitle();
     DocumentPath.clear();
@@ -469,7 +542,7 @@ bool TMain::SaveText(const QString &path)
     return platform::WriteWholeFile(path, [&](QIODevice &file) {
         for (size_t at = 0; at < view.size(); at += PieceLength) {
             const std::u16string_view piece = view.substr(at, PieceLength);
-            const qsizetype size = qsizetype(core::EncodeDocument(piece, buffer.data()));
+            const qsizetype size = qsizetype(core::EncodeDocument(piece, buffer.data(), DocumentCharacterSet));
             if (file.write(buffer.constData(), size) != size)
                 return false;
         }
@@ -490,11 +563,13 @@ bool TMain::LoadText(const QString &path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
+    const std::string_view view(bytes.constData(), size_t(bytes.size()));
+    const core::CharacterSet set = core::GuessCharacterSet(view);
     QString text(bytes.size(), Qt::Uninitialized);
-    const size_t length = core::DecodeDocument(std::string_view(bytes.constData(), size_t(bytes.size())),
-                                               reinterpret_cast<char16_t *>(text.data()));
+    const size_t length = core::DecodeDocument(view, reinterpret_cast<char16_t *>(text.data()), set);
     text.truncate(qsizetype(length));
     Edit->setPlainText(text);
+    AdoptCharacterSet(set);
     return true;
 }
 
@@ -514,6 +589,7 @@ void TMain::MakeUntitled()
     DocumentName = UntitledName;
     DocumentPath.clear();
     SetWindowTitle();
+    AdoptCharacterSet(core::CharacterSet::Ansi);
 }
 
 void TMain::SaveFailed() { platform::ShowError(this, SaveFailedText); }
@@ -646,6 +722,74 @@ void TMain::MSpeichernunterClick()
     }
     AdoptFile(file);
     Edit->document()->setModified(false);
+}
+
+// ---- Character set ------------------------------------------------------------------------
+
+void TMain::AdoptCharacterSet(core::CharacterSet set)
+{
+    DocumentCharacterSet = set;
+    (set == core::CharacterSet::Oem850 ? MZeichensatzOem : MZeichensatzAnsi)->setChecked(true);
+}
+
+void TMain::MZeichensatzAnsiClick() { ConvertTo(core::CharacterSet::Ansi); }
+void TMain::MZeichensatzOemClick() { ConvertTo(core::CharacterSet::Oem850); }
+void TMain::MAlsAnsiLesenClick() { ReadAgainAs(core::CharacterSet::Ansi); }
+void TMain::MAlsOemLesenClick() { ReadAgainAs(core::CharacterSet::Oem850); }
+
+// The characters stay and the next save writes them in the new set, so the bytes to be
+// written change: the modified mark is set. Characters the new set lacks become "?", but
+// only after the user agrees. A new undo history starts, so that no undo brings back a
+// character the new set cannot hold.
+void TMain::ConvertTo(core::CharacterSet set)
+{
+    if (set != DocumentCharacterSet) {
+        const QString text = Edit->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        const std::u16string missing = core::MissingCharacters(View(text), set);
+        if (!missing.empty()) {
+            const QString &question = missing.size() == 1 ? CharacterLostQuestion : CharactersLostQuestion;
+            if (platform::ConfirmLoss(this, question.arg(CharacterSetName(set), CharacterList(missing)))
+                != platform::AnswerYes) {
+                AdoptCharacterSet(DocumentCharacterSet); // the radio item goes back
+                return;
+            }
+            ReplaceEditorText(ToRepresentable(text, set));
+        }
+        Edit->document()->clearUndoRedoStacks();
+        Edit->document()->setModified(true);
+    }
+    AdoptCharacterSet(set);
+}
+
+// The bytes a save would write now, read again in the other set: the text changes, the
+// bytes stay, and so does the modified mark.
+void TMain::ReadAgainAs(core::CharacterSet set)
+{
+    if (set == DocumentCharacterSet)
+        return;
+    const bool modified = Edit->document()->isModified();
+    const QString raw = Edit->document()->toRawText();
+    QString text(raw.size(), Qt::Uninitialized);
+    core::RereadDocument(View(raw), reinterpret_cast<char16_t *>(text.data()), DocumentCharacterSet, set);
+    ReplaceEditorText(text);
+    Edit->document()->setModified(modified);
+    AdoptCharacterSet(set);
+}
+
+// Replaces the whole text by one of the same length and the same lines, keeping the caret,
+// the selection and the scroll position.
+void TMain::ReplaceEditorText(const QString &text)
+{
+    const QTextCursor before = Edit->textCursor();
+    const int horizontal = Edit->horizontalScrollBar()->value();
+    const int vertical = Edit->verticalScrollBar()->value();
+    Edit->setPlainText(text);
+    QTextCursor cursor(Edit->document());
+    cursor.setPosition(before.anchor());
+    cursor.setPosition(before.position(), QTextCursor::KeepAnchor);
+    Edit->setTextCursor(cursor);
+    Edit->horizontalScrollBar()->setValue(horizontal);
+    Edit->verticalScrollBar()->setValue(vertical);
 }
 
 // ---- Menu handlers that forward ---------------------------------------------------------

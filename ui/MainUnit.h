@@ -5,8 +5,11 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+#include "core/CodePage.h"
+
 #include <memory>
 
+class QAction;
 class QCloseEvent;
 class QDockWidget;
 class QFileDialog;
@@ -28,12 +31,15 @@ inline QString LaunchParameters;
 inline bool CloseAfterRun = false;
 inline QString Interpreter;
 inline QString InterpreterPath;
+// The set the document is read and written in, and the one the editor's filter follows.
+inline core::CharacterSet DocumentCharacterSet = core::CharacterSet::Ansi;
 
 // Tamrel.INI in the user's configuration folder.
 QString ConfigurationFilePath();
 
-// The editor of the main window. A character that Windows-1252 cannot hold becomes "?"
-// as it is typed, composed, pasted or dropped, so what the user sees is what is saved.
+// The editor of the main window. A character that the document's character set cannot
+// hold becomes "?" as it is typed, composed, pasted or dropped, so what the user sees is
+// what is saved.
 class TEdit : public QPlainTextEdit
 {
     Q_OBJECT
@@ -67,6 +73,10 @@ public:
     QFileDialog *SaveDialog1 = nullptr;
     std::unique_ptr<QPrinter> Printer;
 
+    // The radio items of the submenu "Zeichensatz": the display of DocumentCharacterSet.
+    QAction *MZeichensatzAnsi = nullptr;
+    QAction *MZeichensatzOem = nullptr;
+
     void FormCreate();
     void FormCloseQuery(bool &CanClose);
     void SetWindowTitle();
@@ -82,12 +92,18 @@ public:
     void MakeUntitled();
     void SaveFailed();
     bool IsUntitled() const { return DocumentName == UntitledName; }
+    // DocumentCharacterSet := set, shown by the radio items.
+    void AdoptCharacterSet(core::CharacterSet set);
 
     // Menu handlers.
     void MNeuClick();
     void MOeffnenClick();
     void MSpeichernClick();
     void MSpeichernunterClick();
+    void MZeichensatzAnsiClick();
+    void MZeichensatzOemClick();
+    void MAlsAnsiLesenClick();
+    void MAlsOemLesenClick();
     void MDruckenClick();
     void MDruckereinrichtungClick();
     void MBeendenClick();
@@ -132,6 +148,9 @@ private:
     QString RunFileDialog(QFileDialog *&dialog, bool save);
     void OpenChosenFileUnguarded(const QString &file);
     bool LoadAndAdopt(const QString &file);
+    void ConvertTo(core::CharacterSet set);
+    void ReadAgainAs(core::CharacterSet set);
+    void ReplaceEditorText(const QString &text);
 
     void CreateEditor();
     void CreateMenus();
