@@ -780,13 +780,14 @@ void TMain::ReadAgainAs(core::CharacterSet set)
 // the selection and the scroll position.
 void TMain::ReplaceEditorText(const QString &text)
 {
-    const QTextCursor before = Edit->textCursor();
+    const int anchor = Edit->textCursor().anchor();
+    const int position = Edit->textCursor().position();
     const int horizontal = Edit->horizontalScrollBar()->value();
     const int vertical = Edit->verticalScrollBar()->value();
     Edit->setPlainText(text);
     QTextCursor cursor(Edit->document());
-    cursor.setPosition(before.anchor());
-    cursor.setPosition(before.position(), QTextCursor::KeepAnchor);
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
     Edit->setTextCursor(cursor);
     Edit->horizontalScrollBar()->setValue(horizontal);
     Edit->verticalScrollBar()->setValue(vertical);
