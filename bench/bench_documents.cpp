@@ -1,8 +1,9 @@
-// Large documents: decoding and encoding alone, the whole Open and Save against the
+// Large documents: decoding, encoding and the character-set guess alone, the whole Open and Save against the
 // editor widget's own setPlainText and a plain QSaveFile write, scrolling, and peak
 // memory against the editor widget alone. Every measurement of memory runs in a fresh
 // child process.
 // Usage: bench_documents            (all sizes)
+#include "core/CharacterSetGuess.h"
 #include "core/DocumentText.h"
 #include "tests/TestSupport.h"
 #include "ui/MainUnit.h"
@@ -138,6 +139,15 @@ void RunCase(const Case &c, const QString &folder, const QString &self)
         core::EncodeDocument(view, encoded.data());
         encode = std::min(encode, Seconds(t));
     }
+    // The guess of the character set that every Open makes.
+    double guess = 1e9;
+    for (int run = 0; run < runs; ++run) {
+        t.restart();
+        const core::CharacterSet set = core::GuessCharacterSet(std::string_view(bytes.constData(), size_t(bytes.size())));
+        guess = std::min(guess, Seconds(t));
+        if (set != core::CharacterSet::Ansi)
+            std::printf("  GUESSED DOS\n");
+    }
     QByteArray copy(bytes.size(), Qt::Uninitialized);
     for (int run = 0; run < runs; ++run) {
         t.restart();
@@ -146,6 +156,7 @@ void RunCase(const Case &c, const QString &folder, const QString &self)
     }
     std::printf("  decode %.2f GB/s, encode %.2f GB/s, memory copy %.2f GB/s (goal: at least 1 GB/s each)\n",
                 mb / 1000 / decode, mb / 1000 / encode, mb / 1000 / memcopy);
+    std::printf("  character-set guess %.2f GB/s (%.1f ms)\n", mb / 1000 / guess, guess * 1000);
     if (encoded != bytes)
         std::printf("  ROUND TRIP DIFFERS\n");
 
