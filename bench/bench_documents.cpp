@@ -1,7 +1,7 @@
-// Large documents: decoding, encoding and the character-set guess alone, the whole Open and Save against the
-// editor widget's own setPlainText and a plain QSaveFile write, scrolling, and peak
-// memory against the editor widget alone. Every measurement of memory runs in a fresh
-// child process.
+// Large documents: decoding, encoding and the character-set guess alone, the whole Open
+// and Save against the editor widget's own setPlainText and a plain QSaveFile write,
+// scrolling, and peak memory against the editor widget alone. Every measurement of memory
+// runs in a fresh child process.
 // Usage: bench_documents            (all sizes)
 #include "core/CharacterSetGuess.h"
 #include "core/DocumentText.h"
