@@ -209,7 +209,7 @@ void CharsetTest::lostCharactersAskFirst_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("item");
     QTest::addColumn<QString>("question");
-    QTest::addColumn<QString>("answer"); // a button, or "Escape"
+    QTest::addColumn<QString>("answer"); // a button, "Escape" or "Enter"
     QTest::addColumn<QString>("textAfter");
     QTest::addColumn<QByteArray>("savedAfter");
 
@@ -222,6 +222,7 @@ void CharsetTest::lostCharactersAskFirst_data()
                          << QByteArray("ECHO ?Hallo? kostet 5 ? \x84\r\n");
     QTest::newRow("no") << quotes << QByteArray("MZeichensatzOem") << many << "&Nein" << kept << quotes;
     QTest::newRow("escape is no") << quotes << QByteArray("MZeichensatzOem") << many << "Escape" << kept << quotes;
+    QTest::newRow("enter is no") << quotes << QByteArray("MZeichensatzOem") << many << "Enter" << kept << quotes;
 
     const QByteArray line("ECHO \xCD\xCD\xCD \x81\r\n"); // ═══ ü
     const QString one = QStringLiteral(
@@ -254,7 +255,12 @@ void CharsetTest::lostCharactersAskFirst()
     OpenThroughMenu(path);
     const core::CharacterSet before = ShownSet();
     Question asked;
-    auto seen = AnswerModals({Note(asked, answer == QLatin1String("Escape") ? testsupport::Escape() : Click(answer))});
+    testsupport::Answer press = Click(answer);
+    if (answer == QLatin1String("Escape"))
+        press = testsupport::Escape();
+    else if (answer == QLatin1String("Enter"))
+        press = [](QWidget *modal) { testsupport::PressKey(modal, Qt::Key_Return); };
+    auto seen = AnswerModals({Note(asked, press)});
     MenuAction(item.constData())->trigger();
     QCOMPARE(*seen, QStringList{QStringLiteral("Bestätigen")});
     QCOMPARE(asked.text, question);
