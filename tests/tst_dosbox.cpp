@@ -182,7 +182,8 @@ private slots:
     void shellKeepsQuotes();
     void interpreterGetsTranslatedTail_data();
     void interpreterGetsTranslatedTail();
-    void debugRunNeedsSteppingInterpreter();
+    void missingPieceExplained_data();
+    void missingPieceExplained();
     void tooLongTailIsNotLaunched();
     void linkFoldersGoWhenProgramEnds();
     void childMakesLinks();
@@ -589,32 +590,67 @@ void DosBoxTest::interpreterGetsTranslatedTail()
     QCOMPARE(QDir(currentFolder).entryList(QDir::Files, QDir::Name), (QStringList{"FILE.BAT", "TAIL.TXT"}));
 }
 
-// F7 when only DOSBox's own shell is there: nothing runs unasked; the error box is
-// followed by a word on what single-stepping needs.
-void DosBoxTest::debugRunNeedsSteppingInterpreter()
+void DosBoxTest::missingPieceExplained_data()
 {
+    QTest::addColumn<bool>("debugRun");
+    QTest::addColumn<bool>("dosBox");       // DOSBox is on PATH
+    QTest::addColumn<QString>("interpreter"); // COMMAND.COM: none is found; 4DOS.COM: a DOS program under "Pfad:"
+    QTest::addColumn<QStringList>("boxes");
+
+    const QString error = QStringLiteral("Fehler: ") + LaunchFailed;
+    const QString dosBoxMissing = QStringLiteral(
+        "DOS-Programme wie 4DOS.COM oder NDOS.COM und der COMMAND.COM von DOS laufen unter Linux in "
+        "DOSBox, und DOSBox ist nicht installiert.\n\n"
+        "Unter Debian installieren Sie DOSBox im Terminal mit dem Befehl\n"
+        "sudo apt install dosbox");
+    const QString stepping = QStringLiteral(
+        "Der Debug-Modus braucht einen eigenen DOS-Befehlsinterpreter, der die Batchdatei Zeile für "
+        "Zeile ausführen kann, zum Beispiel den COMMAND.COM von FreeDOS oder 4DOS. Die eingebaute "
+        "Befehlszeile von DOSBox kann das nicht.\n\n"
+        "Den COMMAND.COM von FreeDOS gibt es in den Paketen des FreeDOS-Projekts (Paket FreeCOM). "
+        "Legen Sie ihn mit dem Dateinamen COMMAND.COM in den Ordner\n%1\n(Tamrel legt diesen Ordner "
+        "nicht selbst an) oder in einen Ordner des Suchpfads (PATH).\n\n"
+        "Für NDOS oder 4DOS wählen Sie in den Einstellungen \"Alternativer Befehlsinterpreter\" und "
+        "geben unter \"Pfad:\" den Ordner an, in dem NDOS.COM oder 4DOS.COM liegt; auch im Ordner "
+        "oben werden sie gefunden.")
+        .arg(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/tamrel/dos"));
+    const QString afterRun = QStringLiteral("Information: ") + dosBoxMissing;
+    const QString afterDebugRun = afterRun + QStringLiteral("\n\n") + stepping;
+
+    QTest::newRow("F9, no DOSBox, no COMMAND.COM") << false << false << "COMMAND.COM" << QStringList{error, afterRun};
+    QTest::newRow("F7, no DOSBox, no COMMAND.COM")
+        << true << false << "COMMAND.COM" << QStringList{error, afterDebugRun};
+    QTest::newRow("F9, no DOSBox for 4DOS.COM") << false << false << "4DOS.COM" << QStringList{error, afterRun};
+    QTest::newRow("F7, no DOSBox for 4DOS.COM") << true << false << "4DOS.COM" << QStringList{error, afterDebugRun};
+    QTest::newRow("F7, DOSBox's own shell cannot step")
+        << true << true << "COMMAND.COM" << QStringList{error, QStringLiteral("Information: ") + stepping};
+}
+
+// A run that cannot start says once what is missing: the error box, then one information
+// box. Nothing runs unasked meanwhile.
+void DosBoxTest::missingPieceExplained()
+{
+    QFETCH(bool, debugRun);
+    QFETCH(bool, dosBox);
+    QFETCH(QString, interpreter);
+    QFETCH(QStringList, boxes);
+
     const QString currentFolder = testsupport::NewScratchFolder();
     UseSavedDocument(currentFolder + QStringLiteral("/T.BAT"), "echo nicht ohne Frage> C:\\OUT.TXT\r\n");
     QDir::setCurrent(currentFolder);
-    Interpreter = QStringLiteral("COMMAND.COM");
+    const QString folder = MakeFolder(testsupport::NewScratchFolder() + QStringLiteral("/4dos"));
+    WriteProgram(folder + QStringLiteral("/4DOS.COM"), "\xCD\x20"); // a DOS program, execute bit and all
+    if (!dosBox)
+        qputenv("PATH", QFile::encodeName(testsupport::NewScratchFolder()));
+    Interpreter = interpreter;
+    InterpreterPath = folder;
     CloseAfterRun = true;
 
-    testsupport::ModalAnswer *information = nullptr;
-    auto *error = testsupport::AnswerNextModal([&information](QWidget *modal) {
-        information = testsupport::AnswerNextModal(
-            [](QWidget *box) { testsupport::PressKey(box, Qt::Key_Return); });
-        testsupport::PressKey(modal, Qt::Key_Return);
-    });
-    QCOMPARE(RunToEnd(true, 2000), -1);
-    QVERIFY(information);
-    QTRY_VERIFY(information->done);
-    QCOMPARE(error->caption, QStringLiteral("Fehler"));
-    QCOMPARE(error->text, LaunchFailed);
-    QVERIFY(information->seen);
-    QCOMPARE(information->caption, QStringLiteral("Information"));
-    for (const char *part : {"Debug-Modus", "FreeDOS", "4DOS", "\"Pfad:\"", "Einstellungen", "Suchpfad"})
-        QVERIFY2(information->text.contains(QLatin1String(part)), part);
-    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    const QString endMark = testsupport::NewScratchFolder() + QStringLiteral("/end");
+    qputenv(EndMarkVariable, QFile::encodeName(endMark));
+    QCOMPARE(testsupport::AnswerInTurn([debugRun] { debugRun ? Main->TBDebugClick() : Main->TBStartClick(); }),
+             boxes);
+    QVERIFY(!QFileInfo::exists(endMark));
     QVERIFY(!QFileInfo::exists(currentFolder + QStringLiteral("/OUT.TXT")));
 }
 

@@ -64,9 +64,9 @@ const QString SteppingInterpreterNeeded = QStringLiteral(
     "Der Debug-Modus braucht einen eigenen DOS-Befehlsinterpreter, der die Batchdatei Zeile für "
     "Zeile ausführen kann, zum Beispiel den COMMAND.COM von FreeDOS oder 4DOS. Die eingebaute "
     "Befehlszeile von DOSBox kann das nicht.\n\n"
-    "Den COMMAND.COM von FreeDOS gibt es in den Paketen des FreeDOS-Projekts. Legen Sie ihn mit "
-    "dem Dateinamen COMMAND.COM in den Ordner\n%1\n(Tamrel legt diesen Ordner nicht selbst an) "
-    "oder in einen Ordner des Suchpfads (PATH).\n\n"
+    "Den COMMAND.COM von FreeDOS gibt es in den Paketen des FreeDOS-Projekts (Paket FreeCOM). "
+    "Legen Sie ihn mit dem Dateinamen COMMAND.COM in den Ordner\n%1\n(Tamrel legt diesen Ordner "
+    "nicht selbst an) oder in einen Ordner des Suchpfads (PATH).\n\n"
     "Für NDOS oder 4DOS wählen Sie in den Einstellungen \"Alternativer Befehlsinterpreter\" und "
     "geben unter \"Pfad:\" den Ordner an, in dem NDOS.COM oder 4DOS.COM liegt; auch im Ordner "
     "oben werden sie gefunden.");
