@@ -14,6 +14,9 @@ void ShowError(QWidget *owner, const QString &text);
 void ShowInformation(QWidget *owner, const QString &text);
 // "&Ja" (default), "&Nein", "Abbrechen"; Escape and the close box answer Cancel.
 int Confirm(QWidget *owner, const QString &text);
+// A warning that asks before something is lost: "&Ja", "&Nein" (default); Escape and
+// the close box answer No. True for Yes.
+bool ConfirmWarning(QWidget *owner, const QString &caption, const QString &text);
 // Caption "Tamrel", the failure's own text with the full-stop rule.
 void ShowGeneralError(QWidget *owner, const QString &failureText);
 
