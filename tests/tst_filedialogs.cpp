@@ -67,6 +67,16 @@ void Pick(QFileDialog *dialog, const QString &path)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(model->index(path)).center());
 }
 
+// A button's text, or "Escape" or "Return" for that key.
+testsupport::Answer Reply(const QString &word)
+{
+    if (word == QLatin1String("Escape"))
+        return Escape();
+    if (word == QLatin1String("Return"))
+        return [](QWidget *modal) { testsupport::PressKey(modal, Qt::Key_Return); };
+    return Click(word);
+}
+
 // Keeps the message box's caption and text, and its default button's, then answers it.
 testsupport::Answer NoteThen(QStringList &noted, testsupport::Answer answer)
 {
@@ -198,13 +208,8 @@ void FileDialogsTest::saveTypedNameWithQuote()
 
     QStringList question;
     QList<testsupport::Answer> replies{Type(folder, typed)};
-    for (const QString &answer : answers) {
-        const testsupport::Answer reply = answer == QLatin1String("Escape") ? Escape()
-                                          : answer == QLatin1String("Return")
-                                              ? testsupport::Answer([](QWidget *box) { testsupport::PressKey(box, Qt::Key_Return); })
-                                              : Click(answer);
-        replies << (replies.size() == 1 ? NoteThen(question, reply) : reply);
-    }
+    for (const QString &answer : answers)
+        replies << (replies.size() == 1 ? NoteThen(question, Reply(answer)) : Reply(answer));
     auto seen = AnswerModals(replies);
     Main->MSpeichernunterClick();
 
