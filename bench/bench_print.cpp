@@ -1,7 +1,8 @@
-// Time to lay out and hand over a 10,000-line listing, and the longest time the event
-// loop waited meanwhile (how long the window could not respond).
+// Time to lay out and hand over a 10,000-line listing and a document of one
+// 1,000,000-character line, and the longest time the event loop waited meanwhile (how
+// long the window could not respond).
 //   bench_print            prints to a PDF file
-//   bench_print QUEUE      also prints to that CUPS queue (it receives three jobs)
+//   bench_print QUEUE      also prints to that CUPS queue (it receives three jobs of each)
 #include "core/PrintLayout.h"
 #include "platform/Printing.h"
 
@@ -15,11 +16,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int LineCount = 10000;
+constexpr int LongLineLength = 1000000;
 constexpr int Rounds = 3;
 
 // Batch-file lines of the usual kinds, with a tab now and then, umlauts, a line far too
@@ -46,6 +49,18 @@ std::vector<std::u16string> Document()
         lines.push_back(line.toStdU16String());
     }
     return lines;
+}
+
+// One line far longer than any page, of words and umlauts without a tab to cut it short.
+std::vector<std::u16string> LongLineDocument()
+{
+    const QString words = QStringLiteral("SET PFAD=%PFAD%;C:\\DATEN\\Müller ECHO Söhne & Co. ");
+    QString line;
+    line.reserve(LongLineLength + words.size());
+    while (line.size() < LongLineLength)
+        line += words;
+    line.truncate(LongLineLength);
+    return {line.toStdU16String()};
 }
 
 struct Figures {
@@ -103,28 +118,16 @@ void Report(const char *target, std::vector<Figures> runs)
                 allPrinted ? "" : "  (A JOB FAILED)");
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// Lays the document out alone, then prints it to the PDF file and to the queue if any.
+void MeasureDocument(const char *title, const std::vector<std::u16string> &lines, const QFont &font, QPrinter &file,
+                     QPrinter *queue)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const std::vector<std::u16string> lines = Document();
-    QFont editorFont(QStringLiteral("Courier"));
-    editorFont.setPixelSize(13);
-    const QFont font = platform::PrinterFont(editorFont, 96);
-
-    QTemporaryDir folder;
-    const QString pdf = folder.path() + QStringLiteral("/bench.pdf");
-    QPrinter file(QPrinter::HighResolution);
-    file.setOutputFileName(pdf);
     std::size_t pages = 0;
     std::vector<double> layouts;
     for (int i = 0; i < Rounds; ++i)
         layouts.push_back(LayoutMilliseconds(file, lines, font, pages));
     std::sort(layouts.begin(), layouts.end());
-    std::printf("%d lines, %zu pages at %d dpi, font %s %d pt\n", LineCount, pages, file.resolution(),
+    std::printf("%s: %zu pages at %d dpi, font %s %d pt\n", title, pages, file.resolution(),
                 qPrintable(QFontInfo(font).family()), font.pointSize());
     std::printf("%-22s lay out only:          best %8.1f ms, median %8.1f ms\n", "layout", layouts.front(),
                 layouts[layouts.size() / 2]);
@@ -133,19 +136,41 @@ int main(int argc, char *argv[])
     for (int i = 0; i < Rounds; ++i)
         runs.push_back(PrintOnce(file, lines, font));
     Report("PDF file", runs);
-    std::printf("%-22s %lld bytes\n", "PDF size", static_cast<long long>(QFileInfo(pdf).size()));
+    std::printf("%-22s %lld bytes\n", "PDF size", static_cast<long long>(QFileInfo(file.outputFileName()).size()));
 
+    if (queue) {
+        runs.clear();
+        for (int i = 0; i < Rounds; ++i)
+            runs.push_back(PrintOnce(*queue, lines, font));
+        Report(qPrintable(QStringLiteral("CUPS queue ") + queue->printerName()), runs);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QFont editorFont(QStringLiteral("Courier"));
+    editorFont.setPixelSize(13);
+    const QFont font = platform::PrinterFont(editorFont, 96);
+
+    QTemporaryDir folder;
+    QPrinter file(QPrinter::HighResolution);
+    file.setOutputFileName(folder.path() + QStringLiteral("/bench.pdf"));
+    std::unique_ptr<QPrinter> queue;
     if (argc > 1) {
-        QPrinter queue(QPrinter::HighResolution);
-        queue.setPrinterName(QString::fromLocal8Bit(argv[1]));
-        if (!platform::IsUsablePrinter(queue) || queue.printerName() != QString::fromLocal8Bit(argv[1])) {
+        queue = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        queue->setPrinterName(QString::fromLocal8Bit(argv[1]));
+        if (!platform::IsUsablePrinter(*queue) || queue->printerName() != QString::fromLocal8Bit(argv[1])) {
             std::printf("no such CUPS queue: %s\n", argv[1]);
             return 1;
         }
-        runs.clear();
-        for (int i = 0; i < Rounds; ++i)
-            runs.push_back(PrintOnce(queue, lines, font));
-        Report(qPrintable(QStringLiteral("CUPS queue ") + queue.printerName()), runs);
     }
+    MeasureDocument(qPrintable(QStringLiteral("%1 lines").arg(LineCount)), Document(), font, file, queue.get());
+    MeasureDocument(qPrintable(QStringLiteral("one line of %1 characters").arg(LongLineLength)), LongLineDocument(),
+                    font, file, queue.get());
     return 0;
 }

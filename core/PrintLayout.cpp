@@ -73,36 +73,47 @@ std::vector<PrintPage> PrintChannel::Finish()
 void PrintChannel::Out(std::u16string_view text)
 {
     while (!text.empty()) {
-        std::size_t count = FittingChars(text, m.PageWidth - x);
+        Fit fit = FittingStart(text, m.PageWidth - x);
         // A character wider than the whole line is printed anyway, so that the listing
         // moves on instead of starting line after line.
-        if (count == 0 && x == 0)
-            count = 1;
-        if (count > 0) {
-            const std::u16string_view piece = text.substr(0, count);
-            pages.back().Runs.push_back({x, y, std::u16string(piece)});
+        if (fit.Chars == 0 && x == 0)
+            fit = {1, m.TextWidth(text.substr(0, 1))};
+        if (fit.Chars > 0) {
+            pages.back().Runs.push_back({x, y, std::u16string(text.substr(0, fit.Chars))});
             lineHeight = std::max(lineHeight, m.TextHeight + LineGap);
-            x += m.TextWidth(piece);
-            text.remove_prefix(count);
+            x += fit.Width;
+            text.remove_prefix(fit.Chars);
         }
         if (!text.empty())
             EndLine();
     }
 }
 
-// The longest start of text that fits entirely into room.
-std::size_t PrintChannel::FittingChars(std::u16string_view text, int room) const
+// The longest start of text that fits entirely into room, and its width. Only starts
+// about as long as a printed line are measured, so that a line far longer than the page
+// costs time in proportion to its length: the search begins with as many average
+// characters as the room holds, grows the start by doubling steps while it fits or
+// shrinks it while it does not, then halves the gap between a start that fits and one
+// that does not. A longer start is never narrower than a shorter one.
+PrintChannel::Fit PrintChannel::FittingStart(std::u16string_view text, int room) const
 {
-    if (m.TextWidth(text) <= room)
-        return text.size();
-    std::size_t fits = 0, tooWide = text.size();
-    while (tooWide - fits > 1) {
-        const std::size_t middle = fits + (tooWide - fits) / 2;
-        if (m.TextWidth(text.substr(0, middle)) <= room)
-            fits = middle;
+    Fit fits;                              // the empty start fits
+    std::size_t tooWide = text.size() + 1; // no start is that long
+    const auto probe = [&](std::size_t chars) {
+        const int width = m.TextWidth(text.substr(0, chars));
+        if (width <= room)
+            fits = {chars, width};
         else
-            tooWide = middle;
-    }
+            tooWide = chars;
+    };
+    const std::size_t guess = room > 0 && m.AverageCharWidth > 0 ? std::size_t(room / m.AverageCharWidth) + 1 : 1;
+    probe(std::min(guess, text.size()));
+    for (std::size_t step = guess; fits.Chars < text.size() && tooWide > text.size(); step *= 2)
+        probe(std::min(fits.Chars + step, text.size()));
+    for (std::size_t step = 1; fits.Chars == 0 && step < tooWide; step *= 2)
+        probe(tooWide - step);
+    while (tooWide - fits.Chars > 1)
+        probe(fits.Chars + (tooWide - fits.Chars) / 2);
     return fits;
 }
 
@@ -135,6 +146,8 @@ void PrintChannel::NewPage()
     x = 0;
     y = 0;
     lineHeight = 0;
+    if (PageEnded)
+        PageEnded();
 }
 
 std::vector<PrintPage> LayOutPrint(const std::vector<std::u16string> &lines, const PrintMetrics &metrics)

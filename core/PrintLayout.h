@@ -54,9 +54,18 @@ public:
     // The remaining pages once every line is written.
     std::vector<PrintPage> Finish();
 
+    // Called each time a page ends, also in the middle of a line, so that a job can take
+    // and draw its pages while a line far longer than a page is still being laid out.
+    std::function<void()> PageEnded;
+
 private:
+    struct Fit {
+        std::size_t Chars = 0;
+        int Width = 0;
+    };
+
     void Out(std::u16string_view text);
-    std::size_t FittingChars(std::u16string_view text, int room) const;
+    Fit FittingStart(std::u16string_view text, int room) const;
     void AdvanceToTabStop();
     void EndLine();
     void NewPage();

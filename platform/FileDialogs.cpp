@@ -3,7 +3,10 @@
 #include "platform/Dialogs.h"
 #include "platform/MessageBoxes.h"
 
+#include <QAbstractItemView>
+#include <QDir>
 #include <QFileSystemModel>
+#include <QLineEdit>
 
 namespace platform {
 namespace {
@@ -13,11 +16,27 @@ const QStringList FileFilters = {QStringLiteral("Batch-Dateien (*.bat)"),
                                  QStringLiteral("Alle Dateien (*.*)")};
 const QString DefaultSuffix = QStringLiteral("bat");
 
-// Checks the chosen name before Qt takes it. Qt would add the default extension in the
-// open dialog even to a file that exists without one, so that such a file could never be
-// opened: here a name typed without an extension means NAME.bat where that exists, else
-// the file as named. Qt's save dialog would also take a name in a folder that does not
-// exist, and the save would then fail with a misleading message.
+const QString OverwriteQuestion = QStringLiteral("Die Datei %1 existiert bereits.\nSoll sie überschrieben werden?");
+
+// The typed name as one path: in the dialog's folder unless absolute, and "~" the home
+// folder as in Qt's own dialog where no such name is in the folder.
+QString TypedPath(const QDir &folder, const QString &typed)
+{
+    const QString inFolder = folder.absoluteFilePath(typed);
+    if (!QFileInfo::exists(inFolder) && (typed == u"~" || typed.startsWith(u"~/")))
+        return QDir::homePath() + typed.mid(1);
+    return inFolder;
+}
+
+// Takes exactly one file, the name in the name field (typed, or put there by picking a
+// file in the list), and asks before overwriting: Qt's own dialog reads a name that holds
+// '"' as a list of quoted names, both in its accept and in the completion that selects the
+// typed files in the list, and would take another file. A folder typed, or picked in the
+// list, is opened instead. Qt would also add the default extension in the open dialog even
+// to a file that exists without one, so that such a file could never be opened: here a
+// name typed without an extension means NAME.bat where that exists, else the file as
+// named. The save dialog refuses a name in a folder that does not exist, since the save
+// would then fail with a misleading message.
 class TFileDialog : public QFileDialog
 {
 public:
@@ -25,37 +44,105 @@ public:
 
     QString chosenFile;
 
+    // The list selects the file the name field names, read as one name, in place of Qt's
+    // completion.
+    void ReadNameFieldAsOneName()
+    {
+        QLineEdit *field = NameField();
+        if (!field)
+            return;
+        disconnect(field, SIGNAL(textChanged(QString)), this, SLOT(_q_autoCompleteFileName(QString)));
+        connect(field, &QLineEdit::textChanged, this, &TFileDialog::SelectNamedFile);
+    }
+
 protected:
     void accept() override
     {
-        const QStringList files = selectedFiles();
-        if (files.size() != 1) {
+        QLineEdit *field = NameField();
+        if (!field) {
             QFileDialog::accept();
             return;
         }
-        const QFileInfo chosen(files.constFirst());
-        if (chosen.isDir()) {
-            QFileDialog::accept(); // Qt opens the folder
+        if (const QString folder = PickedFolder(); !folder.isEmpty()) {
+            setDirectory(folder); // the name field keeps the name, for that folder
             return;
         }
-        if (acceptMode() == AcceptOpen) {
-            const QFileInfo withSuffix(chosen.filePath() + QLatin1Char('.') + DefaultSuffix);
-            if (chosen.suffix().isEmpty() && withSuffix.isFile()) {
-                chosenFile = withSuffix.absoluteFilePath();
-            } else if (chosen.exists()) {
-                chosenFile = chosen.absoluteFilePath();
-            } else {
-                ShowError(this, QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(chosen.filePath()));
-                return;
-            }
-        } else {
-            if (!chosen.absoluteDir().exists()) {
-                ShowError(this, QStringLiteral("Der Ordner \"%1\" existiert nicht.").arg(chosen.absolutePath()));
-                return;
-            }
-            chosenFile = chosen.absoluteFilePath();
+        const QString typed = field->text();
+        if (typed.isEmpty())
+            return;
+        QString path = TypedPath(directory(), typed);
+        if (acceptMode() == AcceptSave && !QFileInfo(path).isDir() && !QFileInfo(path).fileName().contains(u'.'))
+            path += QLatin1Char('.') + DefaultSuffix;
+        if (QFileInfo(path).isDir()) {
+            setDirectory(QDir::cleanPath(path));
+            field->clear();
+            return;
         }
-        QFileDialog::accept();
+        const QString file = acceptMode() == AcceptOpen ? FileToOpen(path) : FileToSave(path);
+        if (file.isEmpty())
+            return;
+        chosenFile = file;
+        QDialog::accept();
+    }
+
+private:
+    QLineEdit *NameField() const { return findChild<QLineEdit *>(QStringLiteral("fileNameEdit")); }
+    QFileSystemModel *Model() const { return findChild<QFileSystemModel *>(); }
+    QItemSelectionModel *ListSelection() const
+    {
+        auto *list = findChild<QAbstractItemView *>(QStringLiteral("listView"));
+        return list ? list->selectionModel() : nullptr;
+    }
+
+    // Only files: a folder selected in the list was picked there.
+    void SelectNamedFile(const QString &typed)
+    {
+        QFileSystemModel *model = Model();
+        QItemSelectionModel *selection = ListSelection();
+        if (!model || !selection)
+            return;
+        const QModelIndex row = typed.isEmpty() ? QModelIndex() : model->index(TypedPath(directory(), typed));
+        if (row.isValid() && !model->isDir(row))
+            selection->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        else if (NameField()->hasFocus())
+            selection->clearSelection();
+    }
+
+    QString PickedFolder() const
+    {
+        QFileSystemModel *model = Model();
+        QItemSelectionModel *selection = ListSelection();
+        if (!model || !selection)
+            return QString();
+        const QModelIndexList rows = selection->selectedRows();
+        if (rows.size() != 1 || !model->isDir(rows.constFirst()))
+            return QString();
+        return model->filePath(rows.constFirst());
+    }
+
+    QString FileToOpen(const QString &path)
+    {
+        const QFileInfo chosen(path);
+        const QFileInfo withSuffix(path + QLatin1Char('.') + DefaultSuffix);
+        if (chosen.suffix().isEmpty() && withSuffix.isFile())
+            return withSuffix.absoluteFilePath();
+        if (chosen.exists())
+            return chosen.absoluteFilePath();
+        ShowError(this, QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(chosen.filePath()));
+        return QString();
+    }
+
+    QString FileToSave(const QString &path)
+    {
+        const QFileInfo chosen(path);
+        if (!chosen.absoluteDir().exists()) {
+            ShowError(this, QStringLiteral("Der Ordner \"%1\" existiert nicht.").arg(chosen.absolutePath()));
+            return QString();
+        }
+        if (chosen.exists() && !testOption(DontConfirmOverwrite)
+            && !ConfirmWarning(this, windowTitle(), OverwriteQuestion.arg(chosen.fileName())))
+            return QString();
+        return chosen.absoluteFilePath();
     }
 };
 
@@ -66,6 +153,7 @@ QFileDialog *MakeFileDialog(QWidget *owner, QFileDialog::AcceptMode mode, const 
     auto *dialog = new TFileDialog(owner);
     dialog->setObjectName(objectName);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->ReadNameFieldAsOneName();
     dialog->setAcceptMode(mode);
     const bool save = mode == QFileDialog::AcceptSave;
     // The open dialog checks for an existing file itself (above), after the extension rule.

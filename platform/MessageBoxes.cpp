@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <span>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -27,66 +30,74 @@ void LayoutOnScreen(QMessageBox &box)
     CentreOnScreen(box);
 }
 
-enum class Buttons { Ok, YesNoCancel, YesNo };
+struct BoxButton {
+    const char *text;
+    QMessageBox::ButtonRole role;
+    int answer;
+    bool isDefault;
+};
 
-int Run(QWidget *owner, QMessageBox::Icon icon, const QString &caption, const QString &text, Buttons buttons)
+// Each kind of box's buttons; the last one answers Escape and the close box.
+const BoxButton OkButtons[] = {{"OK", QMessageBox::AcceptRole, AnswerCancel, true}};
+const BoxButton YesNoCancelButtons[] = {{"&Ja", QMessageBox::YesRole, AnswerYes, true},
+                                        {"&Nein", QMessageBox::NoRole, AnswerNo, false},
+                                        {"Abbrechen", QMessageBox::RejectRole, AnswerCancel, false}};
+const BoxButton YesNoButtons[] = {{"&Ja", QMessageBox::YesRole, AnswerYes, false},
+                                  {"&Nein", QMessageBox::NoRole, AnswerNo, true}};
+
+// Shows the box and returns the answer of the button pressed.
+int Run(QWidget *owner, QMessageBox::Icon icon, const QString &caption, const QString &text,
+        std::span<const BoxButton> buttons)
 {
     QMessageBox box(icon, caption, text, QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
-    if (buttons == Buttons::Ok) {
-        QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        box.setDefaultButton(ok);
-        box.setEscapeButton(ok);
-        LayoutOnScreen(box);
-        box.exec();
-        return AnswerCancel;
+    std::vector<QPushButton *> pushButtons;
+    for (const BoxButton &button : buttons) {
+        pushButtons.push_back(box.addButton(QString::fromLatin1(button.text), button.role));
+        if (button.isDefault)
+            box.setDefaultButton(pushButtons.back());
     }
-    QPushButton *yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
-    if (buttons == Buttons::YesNo) {
-        box.setDefaultButton(no);
-        box.setEscapeButton(no);
-    } else {
-        QPushButton *cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-        box.setDefaultButton(yes);
-        box.setEscapeButton(cancel);
-    }
+    box.setEscapeButton(pushButtons.back());
     LayoutOnScreen(box);
     box.exec();
-    if (box.clickedButton() == yes)
-        return AnswerYes;
-    if (box.clickedButton() == no)
-        return AnswerNo;
-    return AnswerCancel;
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == pushButtons[i])
+            return buttons[i].answer;
+    return buttons.back().answer;
 }
 
 } // namespace
 
 void ShowError(QWidget *owner, const QString &text)
 {
-    Run(owner, QMessageBox::Critical, QStringLiteral("Fehler"), text, Buttons::Ok);
+    Run(owner, QMessageBox::Critical, QStringLiteral("Fehler"), text, OkButtons);
 }
 
 void ShowInformation(QWidget *owner, const QString &text)
 {
-    Run(owner, QMessageBox::Information, QStringLiteral("Information"), text, Buttons::Ok);
+    Run(owner, QMessageBox::Information, QStringLiteral("Information"), text, OkButtons);
 }
 
 int Confirm(QWidget *owner, const QString &text)
 {
-    return Run(owner, QMessageBox::Question, QStringLiteral("Bestätigen"), text, Buttons::YesNoCancel);
+    return Run(owner, QMessageBox::Question, QStringLiteral("Bestätigen"), text, YesNoCancelButtons);
 }
 
 int ConfirmLoss(QWidget *owner, const QString &text)
 {
-    return Run(owner, QMessageBox::Question, QStringLiteral("Bestätigen"), text, Buttons::YesNo);
+    return Run(owner, QMessageBox::Question, QStringLiteral("Bestätigen"), text, YesNoButtons);
+}
+
+bool ConfirmWarning(QWidget *owner, const QString &caption, const QString &text)
+{
+    return Run(owner, QMessageBox::Warning, caption, text, YesNoButtons) == AnswerYes;
 }
 
 void ShowGeneralError(QWidget *owner, const QString &failureText)
 {
     const QString caption = QString::fromStdString(core::GeneralErrorCaption(core::ProgramFileOfOrigin));
     const QString text = QString::fromStdString(core::WithFullStop(failureText.toStdString()));
-    Run(owner, QMessageBox::Critical, caption, text, Buttons::Ok);
+    Run(owner, QMessageBox::Critical, caption, text, OkButtons);
 }
 
 } // namespace platform

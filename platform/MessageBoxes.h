@@ -17,6 +17,9 @@ int Confirm(QWidget *owner, const QString &text);
 // "&Ja", "&Nein" (default), for a question whose "Ja" loses something; Escape and the
 // close box answer No.
 int ConfirmLoss(QWidget *owner, const QString &text);
+// A warning that asks before something is lost: "&Ja", "&Nein" (default); Escape and
+// the close box answer No. True for Yes.
+bool ConfirmWarning(QWidget *owner, const QString &caption, const QString &text);
 // Caption "Tamrel", the failure's own text with the full-stop rule.
 void ShowGeneralError(QWidget *owner, const QString &failureText);
 

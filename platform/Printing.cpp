@@ -46,8 +46,10 @@ core::PrintMetrics ChannelMetrics(const QFont &font, const QPrinter &printer)
 {
     const QFontMetrics measure(font, &printer);
     core::PrintMetrics metrics;
+    // The layout measures starts of the rest of a line: they are read in place, not copied.
     metrics.TextWidth = [measure](std::u16string_view text) {
-        return measure.horizontalAdvance(QString::fromUtf16(text.data(), qsizetype(text.size())));
+        return measure.horizontalAdvance(
+            QString::fromRawData(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size())));
     };
     metrics.TextHeight = measure.height();
     metrics.CharHeight = measure.height();
@@ -139,14 +141,16 @@ bool PrintPlainText(QPrinter &printer, const std::vector<std::u16string> &lines,
     // Qt's printers cannot cancel a job once it has begun: a job that fails is ended as
     // far as it got.
     core::PrintChannel channel(ChannelMetrics(font, printer));
+    bool drawn = true;
+    channel.PageEnded = [&] { drawn = drawn && draw(channel.TakeCompletePages()); };
     for (const std::u16string &line : lines) {
         channel.WriteLine(line);
-        if (!draw(channel.TakeCompletePages())) {
+        if (!drawn) {
             painter.end();
             return false;
         }
     }
-    const bool drawn = draw(channel.Finish());
+    drawn = draw(channel.Finish());
     return painter.end() && drawn;
 }
 

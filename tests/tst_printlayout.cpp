@@ -1,10 +1,12 @@
 // The plain-text printer channel's layout, with made-up font measurements: every
-// character 5 pixels wide ('W' 8, '#' 600), printed text 12 high (lines 14 apart),
-// character height 12, tab stops every 40 pixels, a printable area 500 wide.
+// character 5 pixels wide ('W' 8, '.' 1, '#' 600), printed text 12 high (lines 14
+// apart), character height 12, tab stops every 40 pixels, a printable area 500 wide.
 #include "core/PrintLayout.h"
 
 #include <QStringList>
 #include <QTest>
+
+#include <random>
 
 namespace {
 
@@ -12,20 +14,24 @@ int CharWidth(char16_t ch)
 {
     switch (ch) {
     case u'W': return 8;
+    case u'.': return 1;
     case u'#': return 600;
     default: return 5;
     }
 }
 
+int Width(std::u16string_view text)
+{
+    int width = 0;
+    for (char16_t ch : text)
+        width += CharWidth(ch);
+    return width;
+}
+
 core::PrintMetrics Metrics(int pageHeight)
 {
     core::PrintMetrics metrics;
-    metrics.TextWidth = [](std::u16string_view text) {
-        int width = 0;
-        for (char16_t ch : text)
-            width += CharWidth(ch);
-        return width;
-    };
+    metrics.TextWidth = Width;
     metrics.TextHeight = 12;
     metrics.CharHeight = 12;
     metrics.AverageCharWidth = 5;
@@ -60,6 +66,7 @@ private slots:
     void lines();
     void layout_data();
     void layout();
+    void longLineKeepsEveryCharacter();
     void pointSize_data();
     void pointSize();
 };
@@ -133,6 +140,26 @@ void PrintLayoutTest::layout_data()
     QTest::newRow("empty lines at the foot keep later text on the page")
         << QStringLiteral("1\n2\n3\n4\n5\n\n\nX") << 100
         << QStringLiteral("[0,0:1 0,14:2 0,28:3 0,42:4 0,56:5] [0,12:X]");
+    QTest::newRow("line exactly as wide as the page leaves no empty line")
+        << Repeat('a', 100) + QStringLiteral("\nB") << 100 << QStringLiteral("[0,0:%1 0,14:B]").arg(Repeat('a', 100));
+    QTest::newRow("narrow characters: more than the average number fit")
+        << Repeat('.', 600) << 100 << QStringLiteral("[0,0:%1 0,14:%2]").arg(Repeat('.', 500), Repeat('.', 100));
+    QTest::newRow("wide characters: fewer than the average number fit")
+        << Repeat('W', 70) << 100 << QStringLiteral("[0,0:%1 0,14:%2]").arg(Repeat('W', 62), Repeat('W', 8));
+    QTest::newRow("characters wider than the line between text")
+        << QStringLiteral("A##B") << 100 << QStringLiteral("[0,0:A 0,14:# 0,28:# 0,42:B]");
+    QTest::newRow("character wider than the room after a tab") << QStringLiteral("A\t#") << 100
+                                                               << QStringLiteral("[0,0:A 0,14:#]");
+    QTest::newRow("tab from the last stop ends the line") << Repeat('a', 96) + QStringLiteral("\tB") << 100
+                                                          << QStringLiteral("[0,0:%1 0,14:B]").arg(Repeat('a', 96));
+    QTest::newRow("tab after a full line ends it") << Repeat('a', 100) + QStringLiteral("\tB") << 100
+                                                   << QStringLiteral("[0,0:%1 0,14:B]").arg(Repeat('a', 100));
+    QTest::newRow("tab a pixel before the last stop")
+        << Repeat('a', 95) + QStringLiteral("....\tB") << 100
+        << QStringLiteral("[0,0:%1.... 480,0:B]").arg(Repeat('a', 95));
+    QTest::newRow("after the last stop only whole characters that fit")
+        << Repeat('a', 95) + QStringLiteral("\tWWW") << 100
+        << QStringLiteral("[0,0:%1 480,0:WW 0,14:W]").arg(Repeat('a', 95));
 }
 
 void PrintLayoutTest::layout()
@@ -154,6 +181,62 @@ void PrintLayoutTest::layout()
     for (core::PrintPage &page : channel.Finish())
         taken.push_back(std::move(page));
     QCOMPARE(Describe(taken), pages);
+
+    // Taken as each page ends, also within a line, it is the same again.
+    core::PrintChannel eager(Metrics(pageHeight));
+    taken.clear();
+    eager.PageEnded = [&] {
+        for (core::PrintPage &page : eager.TakeCompletePages())
+            taken.push_back(std::move(page));
+    };
+    for (const std::u16string &line : lines)
+        eager.WriteLine(line);
+    for (core::PrintPage &page : eager.Finish())
+        taken.push_back(std::move(page));
+    QCOMPARE(Describe(taken), pages);
+}
+
+// A line of 200,000 characters of every width, with a tab now and then: each character is printed
+// once and in order, every piece fits into the room it was given (a character wider than
+// the line alone on its own line), every piece is cut only where the next character does
+// not fit, and the line is measured in proportion to its length.
+void PrintLayoutTest::longLineKeepsEveryCharacter()
+{
+    const std::u16string alphabet = u"aaaaaaaaaaaaaaaaaaaaaaaWWWWW.......";
+    std::minstd_rand random(12);
+    std::u16string line;
+    for (int i = 0; i < 200000; ++i) {
+        const auto pick = random() % 50000;
+        line += pick == 0 ? u'\t' : pick < 100 ? u'#' : alphabet[random() % alphabet.size()];
+    }
+    core::PrintMetrics metrics = Metrics(100);
+    long long measured = 0;
+    metrics.TextWidth = [&](std::u16string_view text) {
+        measured += qsizetype(text.size());
+        return Width(text);
+    };
+    const std::vector<core::PrintPage> pages = core::LayOutPrint({line}, metrics);
+    QVERIFY(pages.size() > 100);
+
+    std::size_t at = 0;
+    for (const core::PrintPage &page : pages) {
+        for (const core::PrintRun &run : page.Runs) {
+            while (at < line.size() && line[at] == u'\t')
+                ++at;
+            QVERIFY2(line.compare(at, run.Text.size(), run.Text) == 0, qPrintable(QString::number(at)));
+            at += run.Text.size();
+            const int room = metrics.PageWidth - run.X;
+            QVERIFY(Width(run.Text) <= room || (run.X == 0 && run.Text.size() == 1));
+            if (at < line.size() && line[at] != u'\t')
+                QVERIFY2(Width(run.Text) + CharWidth(line[at]) > room, qPrintable(QString::number(at)));
+        }
+    }
+    while (at < line.size() && line[at] == u'\t')
+        ++at;
+    QCOMPARE(at, line.size());
+    // About a dozen per character; measuring the whole rest of the line for each printed
+    // line would be thousands.
+    QCOMPARE_LT(measured, 40LL * qsizetype(line.size()));
 }
 
 void PrintLayoutTest::pointSize_data()
