@@ -420,17 +420,15 @@ void TMain::FormCloseQuery(bool &CanClose)
 void TMain::ReadConfiguration()
 {
     core::Settings settings{CloseAfterRun, Interpreter.toStdString(), InterpreterPath.toStdString()};
-    QFile file(ConfigurationFilePath());
-    QByteArray bytes;
-    bool readable = file.open(QIODevice::ReadOnly);
-    if (readable) {
-        bytes = file.readAll();
-        readable = file.error() == QFileDevice::NoError;
-    }
-    if (!readable) {
+    // Lines after the fourth are never read, so a file without end is read only that far.
+    const std::optional<QByteArray> bytes = platform::ReadRegularFile(
+        ConfigurationFilePath(), qint64(core::ConfigurationReadLimit), [](QByteArrayView read) {
+            return core::ConfigurationLength(std::string_view(read.data(), size_t(read.size())));
+        });
+    if (!bytes) {
         platform::ShowError(this, ConfigurationReadFailed);
         settings = core::DefaultSettings();
-    } else if (core::ParseConfiguration(std::string_view(bytes.constData(), bytes.size()), settings)
+    } else if (core::ParseConfiguration(std::string_view(bytes->constData(), size_t(bytes->size())), settings)
                == core::ConfigurationRead::Malformed) {
         platform::ShowError(this, ConfigurationMalformed);
     }
@@ -478,18 +476,13 @@ bool TMain::SaveText(const QString &path)
 }
 
 // Reads the whole file before the editor is touched: a failed load leaves the document.
+// Only a regular file no larger than the editor can hold is read at all.
 bool TMain::LoadText(const QString &path)
 {
-    // Only a regular file: opening a named pipe would wait forever, and a device such as
-    // /dev/zero would never end.
-    if (!QFileInfo(path).isFile())
+    const std::optional<QByteArray> read = platform::ReadRegularFile(path, LargestDocument);
+    if (!read)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    const QByteArray &bytes = *read;
     QString text(bytes.size(), Qt::Uninitialized);
     const size_t length = core::DecodeDocument(std::string_view(bytes.constData(), size_t(bytes.size())),
                                                reinterpret_cast<char16_t *>(text.data()));
