@@ -28,7 +28,8 @@ constexpr qint64 FirstPiece = 64 * 1024;
 // Writes through QSaveFile and checks every step itself: Qt 6.4's commit() renames a
 // short temporary file over the original when its final flush fails (QTBUG-75077). So
 // the file is unbuffered, every write is checked, and it is flushed and synced before
-// commit(); on a failure the temporary file is dropped.
+// commit(). On a failure commit() after cancelWriting() drops the temporary file; writing
+// in place it only closes the file, which QSaveFile's destructor would remove.
 bool WriteThroughSaveFile(const QString &path, const Writer &writer)
 {
     QSaveFile file(path);
@@ -39,6 +40,7 @@ bool WriteThroughSaveFile(const QString &path, const Writer &writer)
                          && ::fsync(file.handle()) == 0;
     if (!written) {
         file.cancelWriting();
+        file.commit();
         return false;
     }
     return file.commit();

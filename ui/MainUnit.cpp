@@ -420,7 +420,7 @@ void TMain::FormCloseQuery(bool &CanClose)
 void TMain::ReadConfiguration()
 {
     core::Settings settings{CloseAfterRun, Interpreter.toStdString(), InterpreterPath.toStdString()};
-    // Lines after the fourth are never read, so a file without end is read only that far.
+    // Read only up to the fourth line end: lines after it are never read, however long.
     const std::optional<QByteArray> bytes = platform::ReadRegularFile(
         ConfigurationFilePath(), qint64(core::ConfigurationReadLimit), [](QByteArrayView read) {
             return core::ConfigurationLength(std::string_view(read.data(), size_t(read.size())));
