@@ -32,7 +32,7 @@ struct Case {
 const Case Cases[] = {
     {"1 MB", 1 << 20, 48},
     {"10 MB", 10 << 20, 48},
-    {"50 MB, 1,000,000 lines", 50'000'000, 48},
+    {"32 MB, the largest document, 670,000 lines", LargestDocument - 50, 48}, // whole lines of 50 bytes: within the limit
     {"one 2,000,000-character line", 2'000'000, 2'000'000},
 };
 

@@ -53,6 +53,19 @@ ConfigurationRead ParseConfiguration(std::string_view bytes, Settings &settings)
     return ConfigurationRead::Ok;
 }
 
+std::optional<size_t> ConfigurationLength(std::string_view bytes)
+{
+    const size_t textEnd = bytes.find('\x1A');
+    size_t lineEnd = 0;
+    for (int line = 0; line < 4; ++line) {
+        lineEnd = bytes.find('\r', lineEnd);
+        if (lineEnd == std::string_view::npos || lineEnd > textEnd)
+            return textEnd == std::string_view::npos ? std::nullopt : std::optional(textEnd);
+        ++lineEnd;
+    }
+    return lineEnd;
+}
+
 std::string FormatConfiguration(const Settings &settings)
 {
     std::string bytes = settings.CloseAfterRun ? "1\r\n" : "0\r\n";

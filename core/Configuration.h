@@ -2,6 +2,8 @@
 // The four-line configuration file: close-after-run flag, interpreter code, the path of
 // an alternative interpreter, and the end mark "@". Bytes are Windows-1252; texts in the
 // core are UTF-8.
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,13 @@ enum class ConfigurationRead { Ok, Malformed };
 // (line 4 is not "@") sets the defaults. Interpreter stays as it was when line 2 holds
 // no known code.
 ConfigurationRead ParseConfiguration(std::string_view bytes, Settings &settings);
+
+// Reading stops here: a line has no length limit, but no sound file comes near it.
+inline constexpr size_t ConfigurationReadLimit = 64 * 1024 * 1024;
+
+// How many of the bytes read so far ParseConfiguration can ever use: up to the fourth
+// line's CR, or up to a Ctrl-Z before it. Nothing while both are still to come.
+std::optional<size_t> ConfigurationLength(std::string_view bytes);
 
 // The whole file as it is written: each line ended by CR LF; the interpreter line is
 // left out when Interpreter is none of the three names.

@@ -1,25 +1,163 @@
 #include "platform/SafeFile.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 namespace platform {
+namespace {
 
-bool WriteWholeFile(const QString &path, const std::function<bool(QIODevice &)> &writer)
+using Writer = std::function<bool(QIODevice &)>;
+
+// An old file larger than this is not held in memory to be put back: it is treated like
+// one that cannot be read.
+constexpr qint64 LargestKeptOldFile = qint64(256) * 1024 * 1024;
+
+// The first piece read when only a beginning of the file is needed; each further piece
+// is as large as all read before, so that needed looks at each byte only a few times.
+constexpr qint64 FirstPiece = 64 * 1024;
+
+// Writes through QSaveFile and checks every step itself: Qt 6.4's commit() renames a
+// short temporary file over the original when its final flush fails (QTBUG-75077). So
+// the file is unbuffered, every write is checked, and it is flushed and synced before
+// commit(). On a failure commit() after cancelWriting() drops the temporary file; writing
+// in place it only closes the file, which QSaveFile's destructor would remove.
+bool WriteThroughSaveFile(const QString &path, const Writer &writer)
 {
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    if (!writer(file)) {
+    const bool written = writer(file) && file.flush() && file.error() == QFileDevice::NoError
+                         && ::fsync(file.handle()) == 0;
+    if (!written) {
         file.cancelWriting();
+        file.commit();
         return false;
     }
     return file.commit();
 }
 
+// QSaveFile writes an existing file in place, emptying it first, when it may not make
+// its temporary file in the file's folder.
+bool WritesInPlace(const QFileInfo &target)
+{
+    return target.isFile()
+           && ::faccessat(AT_FDCWD, QFile::encodeName(target.absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) != 0;
+}
+
+// The space the file takes on the disk, which emptying it gives back.
+qint64 AllocatedSize(const QString &path)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? qint64(status.st_blocks) * 512 : 0;
+}
+
+// Writes the old bytes back over a failed write in place and cuts the file to their size.
+bool PutBack(const QString &path, const QByteArray &old)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) && file.write(old) == old.size()
+           && file.resize(old.size()) && ::fsync(file.handle()) == 0;
+}
+
+// An in-place write empties the file before the new text is in it, so the new text is
+// made first and written only where the disk has room for it: the free space plus what
+// the old file takes. Should the write fail all the same, the old bytes go back. A file
+// that may be written but not read cannot be put back: it is written only where the
+// free space alone holds the new text.
+bool WriteInPlace(const QString &path, const QString &target, const Writer &writer)
+{
+    QBuffer made;
+    made.open(QIODevice::WriteOnly);
+    if (!writer(made))
+        return false;
+    const QByteArray &bytes = made.data();
+    const std::optional<QByteArray> old = ReadRegularFile(target, LargestKeptOldFile);
+    const qint64 room = QStorageInfo(QFileInfo(target).absolutePath()).bytesAvailable()
+                        + (old ? AllocatedSize(target) : 0);
+    if (room < bytes.size())
+        return false;
+    if (WriteThroughSaveFile(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); }))
+        return true;
+    if (old)
+        PutBack(target, *old);
+    return false;
+}
+
+// Opens without waiting, as a pipe would in open(), and reads only what turns out to be
+// a regular file, even if the path has changed since it was looked at.
+bool OpenRegularFile(const QString &path, QFile &file)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteWholeFile(const QString &path, const Writer &writer)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (!target.isEmpty() && WritesInPlace(QFileInfo(target)))
+        return WriteInPlace(path, target, writer);
+    return WriteThroughSaveFile(path, writer);
+}
+
 bool WriteWholeFile(const QString &path, const QByteArray &bytes)
 {
     return WriteWholeFile(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); });
+}
+
+std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 limit, const NeededLength &needed)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || (!needed && info.size() > limit))
+        return std::nullopt;
+    QFile file;
+    if (!OpenRegularFile(path, file))
+        return std::nullopt;
+    QByteArray bytes;
+    // The whole file in one piece, with one byte more to see that it has not grown.
+    qint64 piece = needed ? FirstPiece : info.size() + 1;
+    for (;;) {
+        const qsizetype at = bytes.size();
+        const qint64 wanted = std::min(piece, limit + 1 - at);
+        bytes.resize(at + qsizetype(wanted));
+        const qint64 got = file.read(bytes.data() + at, wanted);
+        if (got < 0)
+            return std::nullopt;
+        bytes.truncate(at + qsizetype(got));
+        if (needed) {
+            if (const std::optional<size_t> length = needed(bytes)) {
+                bytes.truncate(qsizetype(*length));
+                return bytes;
+            }
+        }
+        if (bytes.size() > limit)
+            return std::nullopt;
+        if (got < wanted) // a regular file reads short only at its end
+            return bytes;
+        piece = std::max(piece, qint64(bytes.size()));
+    }
 }
 
 } // namespace platform

@@ -88,6 +88,15 @@ void ConfigurationTest::parse()
     QCOMPARE(settings.CloseAfterRun, closeAfterRun);
     QCOMPARE(QString::fromStdString(settings.Interpreter), interpreter);
     QCOMPARE(QString::fromStdString(settings.InterpreterPath), path);
+
+    // Start-up reads only the bytes ConfigurationLength names: they read the same.
+    const std::string_view all(bytes.constData(), size_t(bytes.size()));
+    core::Settings fromNeeded;
+    const auto neededResult = core::ParseConfiguration(all.substr(0, core::ConfigurationLength(all).value_or(all.size())), fromNeeded);
+    QCOMPARE(neededResult, result);
+    QCOMPARE(fromNeeded.CloseAfterRun, settings.CloseAfterRun);
+    QCOMPARE(fromNeeded.Interpreter, settings.Interpreter);
+    QCOMPARE(fromNeeded.InterpreterPath, settings.InterpreterPath);
 }
 
 void ConfigurationTest::format_data()

@@ -23,7 +23,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
-#include <QFile>
 #include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -513,17 +512,15 @@ void TMain::FormCloseQuery(bool &CanClose)
 void TMain::ReadConfiguration()
 {
     core::Settings settings{CloseAfterRun, Interpreter.toStdString(), InterpreterPath.toStdString()};
-    QFile file(ConfigurationFilePath());
-    QByteArray bytes;
-    bool readable = file.open(QIODevice::ReadOnly);
-    if (readable) {
-        bytes = file.readAll();
-        readable = file.error() == QFileDevice::NoError;
-    }
-    if (!readable) {
+    // Read only up to the fourth line end: lines after it are never read, however long.
+    const std::optional<QByteArray> bytes = platform::ReadRegularFile(
+        ConfigurationFilePath(), qint64(core::ConfigurationReadLimit), [](QByteArrayView read) {
+            return core::ConfigurationLength(std::string_view(read.data(), size_t(read.size())));
+        });
+    if (!bytes) {
         platform::ShowError(this, ConfigurationReadFailed);
         settings = core::DefaultSettings();
-    } else if (core::ParseConfiguration(std::string_view(bytes.constData(), bytes.size()), settings)
+    } else if (core::ParseConfiguration(std::string_view(bytes->constData(), size_t(bytes->size())), settings)
                == core::ConfigurationRead::Malformed) {
         platform::ShowError(this, ConfigurationMalformed);
     }
@@ -571,18 +568,13 @@ bool TMain::SaveText(const QString &path)
 }
 
 // Reads the whole file before the editor is touched: a failed load leaves the document.
+// Only a regular file no larger than the editor can hold is read at all.
 bool TMain::LoadText(const QString &path)
 {
-    // Only a regular file: opening a named pipe would wait forever, and a device such as
-    // /dev/zero would never end.
-    if (!QFileInfo(path).isFile())
+    const std::optional<QByteArray> read = platform::ReadRegularFile(path, LargestDocument);
+    if (!read)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    const QByteArray &bytes = *read;
     const std::string_view view(bytes.constData(), size_t(bytes.size()));
     const core::CharacterSet set = core::GuessCharacterSet(view);
     QString text(bytes.size(), Qt::Uninitialized);
