@@ -1,6 +1,8 @@
 #include "platform/DosBox.h"
 
+#include "core/DosKeyboard.h"
 #include "core/DosNames.h"
+#include "platform/DesktopKeyboard.h"
 #include "platform/Launch.h"
 
 #include <QDir>
@@ -23,6 +25,13 @@ constexpr char LastDrive = 'Y'; // Z: is DOSBox's own
 // DOSBox 0.74 aborts on a MOUNT command whose host path is much longer than 230 bytes;
 // a longer folder is mounted through a short link instead.
 constexpr qsizetype MaxMountPath = 200;
+
+// The code page of the DOS window: the German DOS code page, the one of "DOS (OEM 850)"
+// documents. DOSBox starts in 437, and its keyboardlayout setting would load 858.
+constexpr int DosCodePage = 850;
+
+// More than any DOSBox configuration holds.
+constexpr qint64 MaxUserConfigurationSize = 1024 * 1024;
 
 // Our settings come after the user's own DOSBox settings, when there are any. Naming a
 // file of our own also keeps DOSBox from reading a dosbox.conf in its working folder and
@@ -64,6 +73,24 @@ QString ConfigurationFile()
 QString Utf8(const std::string &text)
 {
     return QString::fromStdString(text);
+}
+
+QString UserSettingsFolder()
+{
+    return QDir::home().filePath(QStringLiteral(".dosbox"));
+}
+
+// Whether the user's own DOSBox settings, which DOSBox reads before ours, choose a
+// keyboard layout. Each DOSBox version has its file there; any of them counts.
+bool UserChoosesKeyboardLayout()
+{
+    const QFileInfoList files =
+        QDir(UserSettingsFolder()).entryInfoList({QStringLiteral("dosbox-*.conf")}, QDir::Files);
+    return std::any_of(files.begin(), files.end(), [](const QFileInfo &info) {
+        QFile file(info.filePath());
+        return info.size() <= MaxUserConfigurationSize && file.open(QIODevice::ReadOnly)
+            && core::ChoosesKeyboardLayout(file.read(MaxUserConfigurationSize).toStdString());
+    });
 }
 
 // DOSBox can mount a folder by name when its MOUNT command can quote the path (DOSBox
@@ -233,6 +260,14 @@ QString MountCommand(char letter, const QString &folder)
     return Command(QStringLiteral("MOUNT %1 \"%2\"").arg(QLatin1Char(letter)).arg(folder));
 }
 
+// The desktop's keyboard layout where DOSBox knows it, else the US one, and with it code
+// page 850 on the screen; its report of the layout loaded stays off the screen.
+QString KeyboardCommand()
+{
+    const std::string layout = core::DosKeyboardLayout(DesktopKeyboardLayout().toStdString());
+    return Command(QStringLiteral("KEYB %1 %2 >NUL").arg(Utf8(layout).toUpper()).arg(DosCodePage));
+}
+
 // The tail's words before and after the document's quoted path. The path is the first
 // quoted text of the tail: only the switches come before it.
 std::optional<std::pair<QStringList, QStringList>> SplitAroundDocument(const QString &tail,
@@ -287,14 +322,19 @@ std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job)
     if (!tail)
         return std::nullopt;
 
+    // DOSBox 0.74 runs at most eleven start-up commands and drops the rest: a run here
+    // takes seven at most (three mounts, the keyboard, C:, the run and EXIT).
     QStringList arguments;
     // The user's own DOSBox settings (keyboard layout, window size ...) apply when there
     // are any; their autoexec section does not, since it would mount drives of its own.
-    if (QFileInfo(QDir::home().filePath(QStringLiteral(".dosbox"))).isDir())
+    const bool userSettings = QFileInfo(UserSettingsFolder()).isDir();
+    if (userSettings)
         arguments << QStringLiteral("-userconf");
     arguments << QStringLiteral("-conf") << configuration << QStringLiteral("-noautoexec");
     for (const DrivePlan::Drive &drive : plan.drives)
         arguments << QStringLiteral("-c") << MountCommand(drive.letter, drive.mountPath);
+    if (!userSettings || !UserChoosesKeyboardLayout())
+        arguments << QStringLiteral("-c") << KeyboardCommand();
     arguments << QStringLiteral("-c") << Command(QStringLiteral("%1:").arg(QLatin1Char(CurrentDrive)));
 
     if (!interpreter.isEmpty()) {

@@ -1,6 +1,8 @@
 // DOSBox as the DOS machine: which way a run takes, how the current folder, the
 // document and the interpreter become drives, and real runs of DOSBox from the main
 // window, headless and each bounded in time.
+#include "core/DosKeyboard.h"
+#include "platform/DesktopKeyboard.h"
 #include "platform/DosBox.h"
 #include "platform/Launch.h"
 #include "tests/TestSupport.h"
@@ -33,6 +35,7 @@ const QString LaunchFailed = QStringLiteral("Der Befehlsinterpreter konnte nicht
 
 QString RealDosBox;
 QString Bin;
+QString KeyboardCommand; // the start-up command for the desktop's layout
 QByteArray OriginalPath;
 QString OriginalFolder;
 
@@ -176,6 +179,9 @@ private slots:
     void drives_data();
     void drives();
     void usersOwnSettingsComeFirst();
+    void keyboardLayout_data();
+    void keyboardLayout();
+    void layoutsKnownToDosBox();
     void shellRunsBatchFile_data();
     void shellRunsBatchFile();
     void interpreterGetsTranslatedTail_data();
@@ -200,6 +206,10 @@ void DosBoxTest::initTestCase()
     qputenv("SDL_AUDIODRIVER", "dummy");
     qputenv("HOME", QFile::encodeName(testsupport::NewScratchFolder()));
     QCOMPARE(platform::DosBoxProgram(), Bin + QStringLiteral("/dosbox"));
+    KeyboardCommand =
+        QStringLiteral("@KEYB %1 850 >NUL")
+            .arg(QString::fromStdString(core::DosKeyboardLayout(platform::DesktopKeyboardLayout().toStdString()))
+                     .toUpper());
 
     testsupport::WriteValidConfiguration();
     testsupport::StartProgram();
@@ -417,6 +427,8 @@ void DosBoxTest::drives()
     const auto call = platform::PrepareDosBox(job);
     QVERIFY(call);
     QCOMPARE(call->program, platform::DosBoxProgram());
+    // The keyboard comes after the mounts, before the run (keyboardLayout() tests it).
+    commands.insert(commands.indexOf(QStringLiteral("@C:")), KeyboardCommand);
     QCOMPARE(ReadableCommands(*call, root), commands);
     QCOMPARE(ReadableLinks(*call, root), links);
     // DOSBox starts in the program's own folder, where no dosbox.conf of a download lies.
@@ -439,6 +451,75 @@ void DosBoxTest::usersOwnSettingsComeFirst()
     QVERIFY(withSettings);
     QCOMPARE(withSettings->arguments.mid(0, 4),
              (QStringList{"-userconf", "-conf", withSettings->workingFolder + "/dosbox.conf", "-noautoexec"}));
+}
+
+void DosBoxTest::keyboardLayout_data()
+{
+    QTest::addColumn<QString>("settingsFile"); // in ~/.dosbox; empty: no such folder
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("keyb");
+
+    QTest::newRow("no settings of the user's") << "" << QByteArray() << true;
+    QTest::newRow("layout left to DOSBox")
+        << "dosbox-0.74-3.conf" << QByteArray("[dos]\nxms=true\nkeyboardlayout=auto\n") << true;
+    QTest::newRow("no layout") << "dosbox-0.74-3.conf" << QByteArray("[dos]\nkeyboardlayout=none\n") << true;
+    QTest::newRow("layout of the user's") << "dosbox-0.74-3.conf" << QByteArray("[dos]\nkeyboardlayout=sg\n")
+                                          << false;
+    QTest::newRow("in another version's settings") << "dosbox-0.74.conf" << QByteArray("[dos]\nkeyboardlayout=gr\n")
+                                                   << false;
+    QTest::newRow("not a settings file") << "notes.conf" << QByteArray("[dos]\nkeyboardlayout=gr\n") << true;
+}
+
+// DOSBox starts with the desktop's keyboard and code page 850, unless the user's own
+// DOSBox settings choose a keyboard layout.
+void DosBoxTest::keyboardLayout()
+{
+    QFETCH(QString, settingsFile);
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, keyb);
+    const QString dosBoxSettings = QDir::home().filePath(QStringLiteral(".dosbox"));
+    if (!settingsFile.isEmpty())
+        WriteFile(MakeFolder(dosBoxSettings) + QLatin1Char('/') + settingsFile, settings);
+    const QString folder = MakeFolder(testsupport::NewScratchFolder());
+    const auto call = platform::PrepareDosBox({QString(), {QStringLiteral("/K")}, QString(), {}, folder});
+    QDir(dosBoxSettings).removeRecursively();
+    QVERIFY(call);
+    const QStringList commands = ReadableCommands(*call, folder);
+    QStringList expected{"@MOUNT C \"~\"", "@C:"};
+    if (keyb)
+        expected.insert(1, KeyboardCommand);
+    QCOMPARE(commands, expected);
+}
+
+// Every DOSBox layout of the table is one that this DOSBox loads for code page 850.
+void DosBoxTest::layoutsKnownToDosBox()
+{
+    if (RealDosBox.isEmpty())
+        QSKIP("DOSBox is not installed");
+    const QString folder = testsupport::NewScratchFolder();
+    QByteArray batch = "@echo off\r\n";
+    QStringList expected;
+    for (const core::KeyboardLayoutName &entry : core::KeyboardLayoutNames) {
+        const QString code = QString::fromLatin1(entry.dos.data(), entry.dos.size());
+        batch += "KEYB " + code.toLatin1() + " 850 >>C:\\KEYB.TXT\r\n";
+        expected << QStringLiteral("Keyboard layout %1 loaded for codepage 850").arg(code);
+    }
+    WriteFile(folder + QStringLiteral("/KEYS.BAT"), batch);
+    WriteFile(folder + QStringLiteral("/empty.conf"), "");
+
+    QProcess dosBox;
+    dosBox.setWorkingDirectory(folder);
+    dosBox.start(RealDosBox, {QStringLiteral("-conf"), folder + QStringLiteral("/empty.conf"),
+                              QStringLiteral("-noautoexec"), QStringLiteral("-c"),
+                              QStringLiteral("MOUNT C \"%1\"").arg(folder), QStringLiteral("-c"), QStringLiteral("C:"),
+                              QStringLiteral("-c"), QStringLiteral("CALL KEYS.BAT"), QStringLiteral("-c"),
+                              QStringLiteral("EXIT")});
+    const bool ended = dosBox.waitForFinished(WaitMsAtMost);
+    if (!ended)
+        dosBox.kill();
+    QVERIFY(ended);
+    const QString reports = QString::fromLatin1(ReadFile(folder + QStringLiteral("/KEYB.TXT")));
+    QCOMPARE(reports.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), expected);
 }
 
 void DosBoxTest::shellRunsBatchFile_data()
