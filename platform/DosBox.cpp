@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -268,18 +267,6 @@ QString KeyboardCommand()
     return Command(QStringLiteral("KEYB %1 %2 >NUL").arg(Utf8(layout).toUpper()).arg(DosCodePage));
 }
 
-// The tail's words before and after the document's quoted path. The path is the first
-// quoted text of the tail: only the switches come before it.
-std::optional<std::pair<QStringList, QStringList>> SplitAroundDocument(const QString &tail,
-                                                                      const QString &documentPath)
-{
-    const QString quoted = QLatin1Char('"') + documentPath + QLatin1Char('"');
-    const qsizetype at = tail.indexOf(quoted);
-    if (at < 0)
-        return std::nullopt;
-    return std::pair{SplitCommandTail(tail.left(at)), SplitCommandTail(tail.mid(at + quoted.size()))};
-}
-
 } // namespace
 
 QString DosBoxProgram()
@@ -317,7 +304,7 @@ std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job)
             return std::nullopt;
     }
 
-    const std::vector<std::string> parameters = StdWords(job.parameters);
+    const std::vector<std::string> parameters = core::SplitDosWords(job.parameter.toStdString());
     const auto tail = core::DosCommandTail(StdWords(job.switches), document.toStdString(), parameters);
     if (!tail)
         return std::nullopt;
@@ -360,16 +347,6 @@ std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job)
 bool StartDetached(const DosBoxCall &call)
 {
     return QProcess::startDetached(call.program, call.arguments, call.workingFolder);
-}
-
-bool RunInDosBox(const QString &interpreterFile, const QString &tail, const QString &documentPath)
-{
-    const auto words = SplitAroundDocument(tail, documentPath);
-    if (!words)
-        return false;
-    const auto call =
-        PrepareDosBox({interpreterFile, words->first, documentPath, words->second, QDir::currentPath()});
-    return call && StartDetached(*call);
 }
 
 } // namespace platform
