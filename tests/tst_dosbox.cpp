@@ -796,6 +796,9 @@ void DosBoxTest::interpreterGetsTranslatedTail_data()
                                                 << QByteArray(" /C C:\\FILE.BAT ") + longest.toLatin1();
     QTest::newRow("quoted redirection") << false << false << "\"a>OUT.TXT\" y"
                                         << QByteArray(" /C C:\\FILE.BAT \"a>OUT.TXT\" y");
+    // The main window's document is a Windows one here.
+    QTest::newRow("umlauts in the document's character set")
+        << false << false << "Gr\u00FC\u00DF" "e" << QByteArray(" /C C:\\FILE.BAT Gr\xFC\xDF" "e");
     QTest::newRow("quoted blank, pipe and caret, as typed")
         << true << false << "\"a b\"  \"c|sort\" z \"x^y\" \"\""
         << QByteArray(" /Y /C C:\\FILE.BAT \"a b\" \"c|sort\" z \"x^y\" \"\"");
