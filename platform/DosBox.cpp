@@ -1,6 +1,9 @@
 #include "platform/DosBox.h"
 
+#include "core/CodePage.h"
+#include "core/DosKeyboard.h"
 #include "core/DosNames.h"
+#include "platform/DesktopKeyboard.h"
 #include "platform/Launch.h"
 
 #include <QDir>
@@ -22,6 +25,17 @@ constexpr char LastDrive = 'Y'; // Z: is DOSBox's own
 // DOSBox 0.74 aborts on a MOUNT command whose host path is much longer than 230 bytes;
 // a longer folder is mounted through a short link instead.
 constexpr qsizetype MaxMountPath = 200;
+
+// The code page of the DOS window: the German DOS code page, the one of "DOS (OEM 850)"
+// documents. DOSBox starts in 437, and its keyboardlayout setting would load 858.
+constexpr int DosCodePage = 850;
+
+// The batch file of ours in a run's folder that carries the run's command line to DOS
+// when that line holds characters beyond ASCII.
+const char RunBatchName[] = "RUN.BAT";
+
+// More than any DOSBox configuration holds.
+constexpr qint64 MaxUserConfigurationSize = 1024 * 1024;
 
 // Our settings come after the user's own DOSBox settings, when there are any. Naming a
 // file of our own also keeps DOSBox from reading a dosbox.conf in its working folder and
@@ -63,6 +77,24 @@ QString ConfigurationFile()
 QString Utf8(const std::string &text)
 {
     return QString::fromStdString(text);
+}
+
+QString UserSettingsFolder()
+{
+    return QDir::home().filePath(QStringLiteral(".dosbox"));
+}
+
+// Whether the user's own DOSBox settings, which DOSBox reads before ours, choose a
+// keyboard layout. Each DOSBox version has its file there; any of them counts.
+bool UserChoosesKeyboardLayout()
+{
+    const QFileInfoList files =
+        QDir(UserSettingsFolder()).entryInfoList({QStringLiteral("dosbox-*.conf")}, QDir::Files);
+    return std::any_of(files.begin(), files.end(), [](const QFileInfo &info) {
+        QFile file(info.filePath());
+        return info.size() <= MaxUserConfigurationSize && file.open(QIODevice::ReadOnly)
+            && core::ChoosesKeyboardLayout(file.read(MaxUserConfigurationSize).toStdString());
+    });
 }
 
 // DOSBox can mount a folder by name when its MOUNT command can quote the path (DOSBox
@@ -172,6 +204,21 @@ struct DrivePlan {
         return QStringLiteral("%1:\\%2").arg(QLatin1Char(*letter)).arg(shortName);
     }
 
+    // The batch file of ours with the bytes, in the run's folder on a drive of its own.
+    QString BatchFile(const std::string &bytes)
+    {
+        if (!MakeRunFolder())
+            return QString();
+        QFile file(QDir(runFolder).filePath(QLatin1String(RunBatchName)));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+            || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush())
+            return QString();
+        const auto letter = Mount(runFolder);
+        if (!letter)
+            return QString();
+        return QStringLiteral("%1:\\%2").arg(QLatin1Char(*letter)).arg(QLatin1String(RunBatchName));
+    }
+
     // The DOS path of a file: below C: when that is allowed and DOS can name the way,
     // else in its own folder on a drive of its own, else through a link.
     QString Reach(const QString &file, bool belowCurrent)
@@ -218,18 +265,50 @@ bool ClosesAfterRun(const QStringList &switches)
     return switches.contains(QStringLiteral("/C"), Qt::CaseInsensitive);
 }
 
-// DOSBox runs its commands as lines of a batch file: "%" would be expanded there
-// before the command sees it, and "@" keeps the line from being shown.
+// A command as a line of a batch file, as DOSBox also runs its start-up commands: "%"
+// would be expanded there before the command sees it, and "@" keeps the line from being
+// shown. The line is UTF-8 or in a DOS character set alike.
+std::string BatchLine(std::string_view line)
+{
+    std::string escaped = "@";
+    for (const char c : line)
+        escaped += c == '%' ? std::string_view("%%") : std::string_view(&c, 1);
+    return escaped;
+}
+
 QString Command(const QString &line)
 {
-    QString escaped = line;
-    escaped.replace(QLatin1Char('%'), QStringLiteral("%%"));
-    return QLatin1Char('@') + escaped;
+    return Utf8(BatchLine(line.toStdString()));
+}
+
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The start-up command that runs the run's line, which is in the document's character
+// set: the line itself when it is ASCII. DOSBox's arguments reach it as UTF-8, so a line
+// with other characters goes into a batch file of ours, which the command calls. Empty
+// when the batch file cannot be made.
+QString RunCommand(DrivePlan &plan, const std::string &line)
+{
+    if (IsAscii(line))
+        return Command(QString::fromLatin1(line.data(), qsizetype(line.size())));
+    const QString batch = plan.BatchFile(BatchLine(line) + "\r\n");
+    return batch.isEmpty() ? QString() : Command(QStringLiteral("CALL ") + batch);
 }
 
 QString MountCommand(char letter, const QString &folder)
 {
     return Command(QStringLiteral("MOUNT %1 \"%2\"").arg(QLatin1Char(letter)).arg(folder));
+}
+
+// The desktop's keyboard layout where DOSBox knows it, else the US one, and with it code
+// page 850 on the screen; its report of the layout loaded stays off the screen.
+QString KeyboardCommand()
+{
+    const std::string layout = core::DosKeyboardLayout(DesktopKeyboardLayout().toStdString());
+    return Command(QStringLiteral("KEYB %1 %2 >NUL").arg(Utf8(layout).toUpper()).arg(DosCodePage));
 }
 
 } // namespace
@@ -269,38 +348,50 @@ std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job)
             return std::nullopt;
     }
 
-    const std::vector<std::string> parameters = core::SplitDosWords(job.parameter.toStdString());
+    // DOS reads the command line in the document's character set.
+    const std::string parameter = core::Utf8ToBytes(job.characterSet, job.parameter.toStdString());
+    const std::vector<std::string> parameters = core::SplitDosWords(parameter);
     const auto tail = core::DosCommandTail(StdWords(job.switches), document.toStdString(), parameters);
     if (!tail)
         return std::nullopt;
 
+    // The run's line. An interpreter is the DOS machine's shell for this run: when it ends,
+    // so does DOSBox. DOSBox's own shell calls the batch file: one started from the
+    // start-up commands must be called, or the commands after it would never run.
+    std::string runLine;
+    if (!interpreter.isEmpty()) {
+        runLine = interpreter.toStdString();
+        if (!tail->empty())
+            runLine += ' ' + *tail;
+    } else if (!document.isEmpty()) {
+        const auto call = core::DosCommandTail({}, document.toStdString(), parameters);
+        if (!call)
+            return std::nullopt;
+        runLine = "CALL " + *call;
+    }
+    const QString runCommand = runLine.empty() ? QString() : RunCommand(plan, runLine);
+    if (!runLine.empty() && runCommand.isEmpty())
+        return std::nullopt;
+    const bool exits = !interpreter.isEmpty() || ClosesAfterRun(job.switches);
+
+    // DOSBox 0.74 runs at most eleven start-up commands and drops the rest: a run here
+    // takes eight at most (four mounts, the keyboard, C:, the run and EXIT).
     QStringList arguments;
     // The user's own DOSBox settings (keyboard layout, window size ...) apply when there
     // are any; their autoexec section does not, since it would mount drives of its own.
-    if (QFileInfo(QDir::home().filePath(QStringLiteral(".dosbox"))).isDir())
+    const bool userSettings = QFileInfo(UserSettingsFolder()).isDir();
+    if (userSettings)
         arguments << QStringLiteral("-userconf");
     arguments << QStringLiteral("-conf") << configuration << QStringLiteral("-noautoexec");
     for (const DrivePlan::Drive &drive : plan.drives)
         arguments << QStringLiteral("-c") << MountCommand(drive.letter, drive.mountPath);
+    if (!userSettings || !UserChoosesKeyboardLayout())
+        arguments << QStringLiteral("-c") << KeyboardCommand();
     arguments << QStringLiteral("-c") << Command(QStringLiteral("%1:").arg(QLatin1Char(CurrentDrive)));
-
-    if (!interpreter.isEmpty()) {
-        // The interpreter is the DOS machine's shell for this run: when it ends, so does DOSBox.
-        const QString line = tail->empty() ? interpreter : interpreter + QLatin1Char(' ') + Utf8(*tail);
-        arguments << QStringLiteral("-c") << Command(line);
+    if (!runCommand.isEmpty())
+        arguments << QStringLiteral("-c") << runCommand;
+    if (exits)
         arguments << QStringLiteral("-c") << Command(QStringLiteral("EXIT"));
-    } else {
-        // DOSBox's own shell: a batch file run from its start-up commands must be called,
-        // or the commands after it would never run.
-        if (!document.isEmpty()) {
-            const auto call = core::DosCommandTail({}, document.toStdString(), parameters);
-            if (!call)
-                return std::nullopt;
-            arguments << QStringLiteral("-c") << Command(QStringLiteral("CALL ") + Utf8(*call));
-        }
-        if (ClosesAfterRun(job.switches))
-            arguments << QStringLiteral("-c") << Command(QStringLiteral("EXIT"));
-    }
     return DosBoxCall{program, arguments, Links().root.path()};
 }
 

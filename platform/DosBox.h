@@ -5,6 +5,8 @@
 // characters DOSBox cannot quote) is reached through links with short names in a
 // temporary folder of the program's own, which is removed when the program ends.
 // DOSBox gets each of its commands as a separate argument; no shell is involved.
+#include "core/CodePage.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,7 @@ struct DosBoxJob {
     QString documentPath;     // the document's host path; may be empty
     QString parameter;        // the start parameter as typed, quotes included
     QString currentFolder;    // becomes C:
+    core::CharacterSet characterSet = core::CharacterSet::Ansi; // the document's, in which DOS reads our text
 };
 
 // What is started: the program, its arguments and its working folder.
@@ -33,8 +36,10 @@ struct DosBoxCall {
 };
 
 // DOSBox's arguments for the job; links are made as needed. The start parameter's words
-// reach DOS as typed, so what the user quoted stays quoted. Nothing when the translated
-// tail is too long for DOS or holds a line break, or a folder or link cannot be made.
+// reach DOS as typed, so what the user quoted stays quoted, and in the document's
+// character set: through a batch file of ours in the run's folder when they hold
+// characters beyond ASCII. Nothing when the translated tail is too long for DOS or holds
+// a line break, or a folder, link or that batch file cannot be made.
 std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job);
 
 // Starts the call detached; nothing waits for it.

@@ -83,7 +83,8 @@ LaunchResult StartInTerminal(const QString &program, const QStringList &argument
 LaunchResult StartInDosBox(const QString &interpreterFile, const LaunchRequest &request)
 {
     const auto call = PrepareDosBox(
-        {interpreterFile, request.switches, request.documentPath, request.parameter, QDir::currentPath()});
+        {interpreterFile, request.switches, request.documentPath, request.parameter, QDir::currentPath(),
+         request.characterSet});
     return call && StartDetached(*call) ? LaunchResult::Started : LaunchResult::Failed;
 }
 

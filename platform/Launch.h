@@ -4,6 +4,8 @@
 // arguments, any other file of that name is a DOS program and runs inside DOSBox, as does
 // DOSBox's own shell for COMMAND.COM when there is none.
 // No shell ever sees the tail, and nothing waits for the started program.
+#include "core/CodePage.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,7 @@ struct LaunchRequest {
     QString parameter;         // StartParameter as typed, blanks and quotes included
     QString interpreterFolder; // InterpreterPath when NDOS.COM or 4DOS.COM is chosen and it names a folder, else empty
     bool debugRun = false;
+    core::CharacterSet characterSet = core::CharacterSet::Ansi; // the document's
 };
 
 // What came of a launch; everything but Started is a failure, each with its own reason.

@@ -1,6 +1,8 @@
 // DOSBox as the DOS machine: which way a run takes, how the current folder, the
 // document and the interpreter become drives, and real runs of DOSBox from the main
 // window, headless and each bounded in time.
+#include "core/DosKeyboard.h"
+#include "platform/DesktopKeyboard.h"
 #include "platform/DosBox.h"
 #include "platform/Launch.h"
 #include "tests/TestSupport.h"
@@ -17,6 +19,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <functional>
 
 using testsupport::ReadFile;
 using testsupport::WriteFile;
@@ -33,6 +36,7 @@ const QString LaunchFailed = QStringLiteral("Der Befehlsinterpreter konnte nicht
 
 QString RealDosBox;
 QString Bin;
+QString KeyboardCommand; // the start-up command for the desktop's layout
 QByteArray OriginalPath;
 QString OriginalFolder;
 
@@ -59,21 +63,27 @@ void WriteDosBoxWrapper()
     WriteProgram(Bin + QStringLiteral("/dosbox"), script);
 }
 
-// Runs the document from the main window and waits until DOSBox has ended. Returns
-// DOSBox's exit code (137 when the time limit killed it), or -1 when it did not run.
-int RunToEnd(bool debugRun, int waitMs = WaitMsAtMost)
+// Starts a run and waits until DOSBox has ended. Returns DOSBox's exit code (137 when
+// the time limit killed it), or -1 when it did not run.
+int WaitForDosBox(const std::function<void()> &start, int waitMs = WaitMsAtMost)
 {
     const QString endMark = testsupport::NewScratchFolder() + QStringLiteral("/end");
     qputenv(EndMarkVariable, QFile::encodeName(endMark));
     QElapsedTimer clock;
     clock.start();
-    debugRun ? Main->TBDebugClick() : Main->TBStartClick();
+    start();
     while (!QFile::exists(endMark) && clock.elapsed() < waitMs)
         QTest::qWait(20);
     if (!QFile::exists(endMark))
         return -1;
     qInfo("DOSBox ran %lld ms", static_cast<long long>(clock.elapsed()));
     return ReadFile(endMark).trimmed().toInt();
+}
+
+// Runs the document from the main window until DOSBox has ended.
+int RunToEnd(bool debugRun, int waitMs = WaitMsAtMost)
+{
+    return WaitForDosBox([debugRun] { debugRun ? Main->TBDebugClick() : Main->TBStartClick(); }, waitMs);
 }
 
 // As after Open: the file exists, the editor holds it, and the document carries its name.
@@ -137,15 +147,21 @@ QStringList ReadableCommands(const platform::DosBoxCall &call, const QString &ro
     return commands;
 }
 
+// The run's folder of links, or an empty string when the run has none.
+QString RunFolder(const platform::DosBoxCall &call)
+{
+    const QRegularExpression runFolder(QRegularExpression::escape(call.workingFolder) + QStringLiteral("/\\d+"));
+    return runFolder.match(call.arguments.join(QLatin1Char('\n'))).captured();
+}
+
 // Every link of the run as "link=target", in the same notation.
 QStringList ReadableLinks(const platform::DosBoxCall &call, const QString &root)
 {
-    const QRegularExpression runFolder(QRegularExpression::escape(call.workingFolder) + QStringLiteral("/\\d+"));
-    const QRegularExpressionMatch match = runFolder.match(call.arguments.join(QLatin1Char('\n')));
-    if (!match.hasMatch())
+    const QString runFolder = RunFolder(call);
+    if (runFolder.isEmpty())
         return {};
     QStringList links;
-    QDirIterator it(match.captured(), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
+    QDirIterator it(runFolder, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
@@ -176,6 +192,13 @@ private slots:
     void drives_data();
     void drives();
     void usersOwnSettingsComeFirst();
+    void keyboardLayout_data();
+    void keyboardLayout();
+    void layoutsKnownToDosBox();
+    void commandLineBeyondAscii_data();
+    void commandLineBeyondAscii();
+    void documentSetReachesDos_data();
+    void documentSetReachesDos();
     void shellRunsBatchFile_data();
     void shellRunsBatchFile();
     void shellKeepsQuotes_data();
@@ -203,6 +226,10 @@ void DosBoxTest::initTestCase()
     qputenv("SDL_AUDIODRIVER", "dummy");
     qputenv("HOME", QFile::encodeName(testsupport::NewScratchFolder()));
     QCOMPARE(platform::DosBoxProgram(), Bin + QStringLiteral("/dosbox"));
+    KeyboardCommand =
+        QStringLiteral("@KEYB %1 850 >NUL")
+            .arg(QString::fromStdString(core::DosKeyboardLayout(platform::DesktopKeyboardLayout().toStdString()))
+                     .toUpper());
 
     testsupport::WriteValidConfiguration();
     testsupport::StartProgram();
@@ -447,6 +474,8 @@ void DosBoxTest::drives()
     const auto call = platform::PrepareDosBox(job);
     QVERIFY(call);
     QCOMPARE(call->program, platform::DosBoxProgram());
+    // The keyboard comes after the mounts, before the run (keyboardLayout() tests it).
+    commands.insert(commands.indexOf(QStringLiteral("@C:")), KeyboardCommand);
     QCOMPARE(ReadableCommands(*call, root), commands);
     QCOMPARE(ReadableLinks(*call, root), links);
     // DOSBox starts in the program's own folder, where no dosbox.conf of a download lies.
@@ -469,6 +498,218 @@ void DosBoxTest::usersOwnSettingsComeFirst()
     QVERIFY(withSettings);
     QCOMPARE(withSettings->arguments.mid(0, 4),
              (QStringList{"-userconf", "-conf", withSettings->workingFolder + "/dosbox.conf", "-noautoexec"}));
+}
+
+void DosBoxTest::keyboardLayout_data()
+{
+    QTest::addColumn<QString>("settingsFile"); // in ~/.dosbox; empty: no such folder
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("keyb");
+
+    QTest::newRow("no settings of the user's") << "" << QByteArray() << true;
+    QTest::newRow("layout left to DOSBox")
+        << "dosbox-0.74-3.conf" << QByteArray("[dos]\nxms=true\nkeyboardlayout=auto\n") << true;
+    QTest::newRow("no layout") << "dosbox-0.74-3.conf" << QByteArray("[dos]\nkeyboardlayout=none\n") << true;
+    QTest::newRow("layout of the user's") << "dosbox-0.74-3.conf" << QByteArray("[dos]\nkeyboardlayout=sg\n")
+                                          << false;
+    QTest::newRow("in another version's settings") << "dosbox-0.74.conf" << QByteArray("[dos]\nkeyboardlayout=gr\n")
+                                                   << false;
+    QTest::newRow("not a settings file") << "notes.conf" << QByteArray("[dos]\nkeyboardlayout=gr\n") << true;
+}
+
+// DOSBox starts with the desktop's keyboard and code page 850, unless the user's own
+// DOSBox settings choose a keyboard layout.
+void DosBoxTest::keyboardLayout()
+{
+    QFETCH(QString, settingsFile);
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, keyb);
+    const QString dosBoxSettings = QDir::home().filePath(QStringLiteral(".dosbox"));
+    if (!settingsFile.isEmpty())
+        WriteFile(MakeFolder(dosBoxSettings) + QLatin1Char('/') + settingsFile, settings);
+    const QString folder = MakeFolder(testsupport::NewScratchFolder());
+    const auto call = platform::PrepareDosBox({QString(), {QStringLiteral("/K")}, QString(), {}, folder});
+    QDir(dosBoxSettings).removeRecursively();
+    QVERIFY(call);
+    const QStringList commands = ReadableCommands(*call, folder);
+    QStringList expected{"@MOUNT C \"~\"", "@C:"};
+    if (keyb)
+        expected.insert(1, KeyboardCommand);
+    QCOMPARE(commands, expected);
+}
+
+// Every DOSBox layout of the table is one that this DOSBox loads for code page 850.
+void DosBoxTest::layoutsKnownToDosBox()
+{
+    if (RealDosBox.isEmpty())
+        QSKIP("DOSBox is not installed");
+    const QString folder = testsupport::NewScratchFolder();
+    QByteArray batch = "@echo off\r\n";
+    QStringList expected;
+    for (const core::KeyboardLayoutName &entry : core::KeyboardLayoutNames) {
+        const QString code = QString::fromLatin1(entry.dos.data(), entry.dos.size());
+        batch += "KEYB " + code.toLatin1() + " 850 >>C:\\KEYB.TXT\r\n";
+        expected << QStringLiteral("Keyboard layout %1 loaded for codepage 850").arg(code);
+    }
+    WriteFile(folder + QStringLiteral("/KEYS.BAT"), batch);
+    WriteFile(folder + QStringLiteral("/empty.conf"), "");
+
+    QProcess dosBox;
+    dosBox.setWorkingDirectory(folder);
+    dosBox.start(RealDosBox, {QStringLiteral("-conf"), folder + QStringLiteral("/empty.conf"),
+                              QStringLiteral("-noautoexec"), QStringLiteral("-c"),
+                              QStringLiteral("MOUNT C \"%1\"").arg(folder), QStringLiteral("-c"), QStringLiteral("C:"),
+                              QStringLiteral("-c"), QStringLiteral("CALL KEYS.BAT"), QStringLiteral("-c"),
+                              QStringLiteral("EXIT")});
+    const bool ended = dosBox.waitForFinished(WaitMsAtMost);
+    if (!ended)
+        dosBox.kill();
+    QVERIFY(ended);
+    const QString reports = QString::fromLatin1(ReadFile(folder + QStringLiteral("/KEYB.TXT")));
+    QCOMPARE(reports.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), expected);
+}
+
+void DosBoxTest::commandLineBeyondAscii_data()
+{
+    QTest::addColumn<int>("set");             // core::CharacterSet of the document
+    QTest::addColumn<QString>("interpreter"); // empty: DOSBox's own shell
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QStringList>("commands"); // empty: no run
+    QTest::addColumn<QByteArray>("batch");     // our batch file's bytes; empty: none
+
+    const int ansi = int(core::CharacterSet::Ansi);
+    const int oem = int(core::CharacterSet::Oem850);
+    const QStringList callsBatch{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@C:", "@CALL D:\\RUN.BAT", "@EXIT"};
+    QTest::newRow("Windows document") << ansi << "" << "Gr\u00F6\u00DFe" << callsBatch
+                                      << QByteArray("@CALL C:\\T.BAT Gr\xF6\xDF" "e\r\n");
+    QTest::newRow("DOS document") << oem << "" << "Gr\u00F6\u00DFe" << callsBatch
+                                  << QByteArray("@CALL C:\\T.BAT Gr\x94\xE1" "e\r\n");
+    QTest::newRow("percent signs doubled, quotes kept")
+        << oem << "" << "\"100% \u00E4u\u00DFerst\" %PATH%" << callsBatch
+        << QByteArray("@CALL C:\\T.BAT \"100%% \x84u\xE1" "erst\" %%PATH%%\r\n");
+    QTest::newRow("DOS interpreter")
+        << oem << "4dos/4DOS.COM" << "Gr\u00FC\u00DF" "e aus M\u00FCnchen"
+        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"~/4dos\"", "@MOUNT E \"@\"", "@C:", "@CALL E:\\RUN.BAT",
+                       "@EXIT"}
+        << QByteArray("@D:\\4DOS.COM /C C:\\T.BAT Gr\x81\xE1" "e aus M\x81nchen\r\n");
+    QTest::newRow("ASCII: no batch file") << oem << "" << "hallo" << QStringList{"@MOUNT C \"~/work\"", "@C:",
+                                                                               "@CALL C:\\T.BAT hallo", "@EXIT"}
+                                          << QByteArray();
+    QTest::newRow("what the set lacks becomes ?")
+        << oem << "" << "5\u20AC" << QStringList{"@MOUNT C \"~/work\"", "@C:", "@CALL C:\\T.BAT 5?", "@EXIT"}
+        << QByteArray();
+    // "/C C:\T.BAT " and the parameter: with DOS's separator blank, 126 bytes fit.
+    const QString longest(125 - 12, QChar(0x00E4));
+    QTest::newRow("longest tail counted in DOS bytes")
+        << oem << "" << longest << callsBatch << "@CALL C:\\T.BAT " + QByteArray(125 - 12, '\x84') + "\r\n";
+    QTest::newRow("one byte too long") << oem << "" << longest + QChar(0x00E4) << QStringList() << QByteArray();
+}
+
+// Text beyond ASCII cannot pass through DOSBox's arguments, which reach it as UTF-8: the
+// run's command line goes into a batch file of ours, in the document's character set.
+void DosBoxTest::commandLineBeyondAscii()
+{
+    QFETCH(int, set);
+    QFETCH(QString, interpreter);
+    QFETCH(QString, parameter);
+    QFETCH(QStringList, commands);
+    QFETCH(QByteArray, batch);
+    const QString root = testsupport::NewScratchFolder();
+    const QString work = MakeFolder(root + QStringLiteral("/work"));
+    WriteFile(work + QStringLiteral("/T.BAT"), "@echo off\r\n");
+    QString interpreterFile;
+    if (!interpreter.isEmpty()) {
+        interpreterFile = root + QLatin1Char('/') + interpreter;
+        MakeFolder(QFileInfo(interpreterFile).absolutePath());
+        WriteFile(interpreterFile, "\xCD\x20");
+    }
+    const platform::DosBoxJob job{interpreterFile, {QStringLiteral("/C")}, work + QStringLiteral("/T.BAT"), parameter,
+                                  work, core::CharacterSet(set)};
+    const auto call = platform::PrepareDosBox(job);
+    if (commands.isEmpty()) {
+        QVERIFY(!call);
+        return;
+    }
+    QVERIFY(call);
+    commands.insert(commands.indexOf(QStringLiteral("@C:")), KeyboardCommand);
+    QCOMPARE(ReadableCommands(*call, root), commands);
+    const QString batchFile = RunFolder(*call) + QStringLiteral("/RUN.BAT");
+    if (batch.isEmpty())
+        QVERIFY(RunFolder(*call).isEmpty() || !QFileInfo::exists(batchFile));
+    else
+        QCOMPARE(ReadFile(batchFile), batch);
+}
+
+void DosBoxTest::documentSetReachesDos_data()
+{
+    QTest::addColumn<int>("set");
+    QTest::addColumn<bool>("interpreter"); // the test's DOS program as 4DOS.COM; else DOSBox's own shell
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QString>("output"); // the file the run writes in the current folder
+    QTest::addColumn<QByteArray>("bytes");
+
+    const int ansi = int(core::CharacterSet::Ansi);
+    const int oem = int(core::CharacterSet::Oem850);
+    const QString grosse = QStringLiteral("Gr\u00F6\u00DFe");
+    QTest::newRow("DOS document, DOSBox's shell")
+        << oem << false
+        << QByteArray("@echo off\r\nECHO Gr\x94\xE1" "e > AUS.TXT\r\nECHO %1>> AUS.TXT\r\n"
+                      "IF \"%1\"==\"Gr\x94\xE1" "e\" ECHO gleich>> AUS.TXT\r\n")
+        << grosse << "AUS.TXT" << QByteArray("Gr\x94\xE1" "e\r\nGr\x94\xE1" "e\r\ngleich\r\n");
+    QTest::newRow("Windows document, DOSBox's shell")
+        << ansi << false
+        << QByteArray("@echo off\r\nECHO %1> AUS.TXT\r\nIF \"%1\"==\"Gr\xF6\xDF" "e\" ECHO gleich>> AUS.TXT\r\n")
+        << grosse << "AUS.TXT" << QByteArray("Gr\xF6\xDF" "e\r\ngleich\r\n");
+    // DOSBox's shell hands a quoted word to %1 without its quotes.
+    QTest::newRow("DOS document, percent sign and quotes")
+        << oem << false << QByteArray("@echo off\r\nECHO %1> AUS.TXT\r\n") << "\"100% Gr\u00FC\u00DF" "e\""
+        << "AUS.TXT" << QByteArray("100% Gr\x81\xE1" "e\r\n");
+    QTest::newRow("DOS document, DOS interpreter")
+        << oem << true << QByteArray("@echo off\r\n") << "Gr\u00FC\u00DF" "e aus M\u00FCnchen" << "TAIL.TXT"
+        << QByteArray(" /C C:\\FILE.BAT Gr\x81\xE1" "e aus M\x81nchen");
+    QTest::newRow("Windows document, DOS interpreter")
+        << ansi << true << QByteArray("@echo off\r\n") << grosse << "TAIL.TXT"
+        << QByteArray(" /C C:\\FILE.BAT Gr\xF6\xDF" "e");
+}
+
+// Real runs: what DOS writes of the document's text and of the start parameter holds the
+// bytes of the document's character set.
+void DosBoxTest::documentSetReachesDos()
+{
+    if (RealDosBox.isEmpty())
+        QSKIP("DOSBox is not installed");
+    QFETCH(int, set);
+    QFETCH(bool, interpreter);
+    QFETCH(QByteArray, document);
+    QFETCH(QString, parameter);
+    QFETCH(QString, output);
+    QFETCH(QByteArray, bytes);
+    const QString currentFolder = testsupport::NewScratchFolder();
+    const QString documentPath = currentFolder + QStringLiteral("/FILE.BAT");
+    WriteFile(documentPath, document);
+    QDir::setCurrent(currentFolder);
+    platform::LaunchRequest request{.program = QStringLiteral("COMMAND.COM"),
+                                    .switches = {QStringLiteral("/C")},
+                                    .documentPath = documentPath,
+                                    .parameter = parameter,
+                                    .interpreterFolder = QString(),
+                                    .characterSet = core::CharacterSet(set)};
+    if (interpreter) {
+        request.program = QStringLiteral("4DOS.COM");
+        request.interpreterFolder = MakeFolder(testsupport::NewScratchFolder() + QStringLiteral("/4dos"));
+        QVERIFY2(!AssembleTailProgram(request.interpreterFolder, request.program).isEmpty(),
+                 "nasm could not assemble tests/fixtures/tail.asm");
+    }
+
+    platform::LaunchResult result = platform::LaunchResult::Failed;
+    QCOMPARE(WaitForDosBox([&] { result = platform::LaunchInterpreter(nullptr, request); }), 0);
+    QCOMPARE(result, platform::LaunchResult::Started);
+    QCOMPARE(ReadFile(currentFolder + QLatin1Char('/') + output), bytes);
+    // Our batch file stays in our own folder.
+    QStringList files{"FILE.BAT", output};
+    files.sort();
+    QCOMPARE(QDir(currentFolder).entryList(QDir::Files, QDir::Name), files);
 }
 
 void DosBoxTest::shellRunsBatchFile_data()
@@ -555,6 +796,9 @@ void DosBoxTest::interpreterGetsTranslatedTail_data()
                                                 << QByteArray(" /C C:\\FILE.BAT ") + longest.toLatin1();
     QTest::newRow("quoted redirection") << false << false << "\"a>OUT.TXT\" y"
                                         << QByteArray(" /C C:\\FILE.BAT \"a>OUT.TXT\" y");
+    // The main window's document is a Windows one here.
+    QTest::newRow("umlauts in the document's character set")
+        << false << false << "Gr\u00FC\u00DF" "e" << QByteArray(" /C C:\\FILE.BAT Gr\xFC\xDF" "e");
     QTest::newRow("quoted blank, pipe and caret, as typed")
         << true << false << "\"a b\"  \"c|sort\" z \"x^y\" \"\""
         << QByteArray(" /Y /C C:\\FILE.BAT \"a b\" \"c|sort\" z \"x^y\" \"\"");
