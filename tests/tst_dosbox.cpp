@@ -8,6 +8,7 @@
 #include "tests/TestSupport.h"
 #include "ui/MainUnit.h"
 
+#include <QAction>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -788,20 +789,22 @@ void DosBoxTest::interpreterGetsTranslatedTail_data()
     QTest::addColumn<bool>("executable"); // the DOS program's execute bit
     QTest::addColumn<QString>("parameter");
     QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<bool>("dosDocument"); // the document converted to DOS (OEM 850) first
 
-    QTest::newRow("debug run") << true << false << "/F:720" << QByteArray(" /Y /C C:\\FILE.BAT /F:720");
-    QTest::newRow("execute bit set") << false << true << "/F:720" << QByteArray(" /C C:\\FILE.BAT /F:720");
+    QTest::newRow("debug run") << true << false << "/F:720" << QByteArray(" /Y /C C:\\FILE.BAT /F:720") << false;
+    QTest::newRow("execute bit set") << false << true << "/F:720" << QByteArray(" /C C:\\FILE.BAT /F:720") << false;
     const QString longest(125 - QStringLiteral("/C C:\\FILE.BAT ").size(), QLatin1Char('x'));
     QTest::newRow("longest tail arrives whole") << false << false << longest
-                                                << QByteArray(" /C C:\\FILE.BAT ") + longest.toLatin1();
+                                                << QByteArray(" /C C:\\FILE.BAT ") + longest.toLatin1() << false;
     QTest::newRow("quoted redirection") << false << false << "\"a>OUT.TXT\" y"
-                                        << QByteArray(" /C C:\\FILE.BAT \"a>OUT.TXT\" y");
-    // The main window's document is a Windows one here.
-    QTest::newRow("umlauts in the document's character set")
-        << false << false << "Gr\u00FC\u00DF" "e" << QByteArray(" /C C:\\FILE.BAT Gr\xFC\xDF" "e");
+                                        << QByteArray(" /C C:\\FILE.BAT \"a>OUT.TXT\" y") << false;
+    QTest::newRow("umlauts in a Windows document")
+        << false << false << "Gr\u00FC\u00DF" "e" << QByteArray(" /C C:\\FILE.BAT Gr\xFC\xDF" "e") << false;
+    QTest::newRow("umlauts in a DOS document")
+        << false << false << "Gr\u00FC\u00DF" "e" << QByteArray(" /C C:\\FILE.BAT Gr\x81\xE1" "e") << true;
     QTest::newRow("quoted blank, pipe and caret, as typed")
         << true << false << "\"a b\"  \"c|sort\" z \"x^y\" \"\""
-        << QByteArray(" /Y /C C:\\FILE.BAT \"a b\" \"c|sort\" z \"x^y\" \"\"");
+        << QByteArray(" /Y /C C:\\FILE.BAT \"a b\" \"c|sort\" z \"x^y\" \"\"") << false;
 }
 
 // A DOS interpreter of the test's own stands in for 4DOS.COM in the folder under "Pfad:"
@@ -814,8 +817,11 @@ void DosBoxTest::interpreterGetsTranslatedTail()
     QFETCH(bool, executable);
     QFETCH(QString, parameter);
     QFETCH(QByteArray, tail);
+    QFETCH(bool, dosDocument);
     const QString currentFolder = testsupport::NewScratchFolder();
     UseSavedDocument(currentFolder + QStringLiteral("/FILE.BAT"), "@echo off\r\n");
+    Main->findChild<QAction *>(dosDocument ? QStringLiteral("MZeichensatzOem") : QStringLiteral("MZeichensatzAnsi"))
+        ->trigger();
     QDir::setCurrent(currentFolder);
     const QString folder = MakeFolder(testsupport::NewScratchFolder() + QStringLiteral("/4dos"));
     const QString program = AssembleTailProgram(folder, QStringLiteral("4DOS.COM"));

@@ -903,8 +903,8 @@ void RunDocument(TMain &main, bool debugRun)
     QStringList switches;
     for (const std::string &word : line.Switches)
         switches << QString::fromStdString(word);
-    const platform::LaunchRequest request{LaunchFile,     switches,          DocumentPath,
-                                          StartParameter, InterpreterFolder(), debugRun};
+    const platform::LaunchRequest request{LaunchFile,          switches, DocumentPath, StartParameter,
+                                          InterpreterFolder(), debugRun, DocumentCharacterSet};
     const platform::LaunchResult result = platform::LaunchInterpreter(&main, request);
     if (result != platform::LaunchResult::Started)
         ShowLaunchFailure(main, result, debugRun);
