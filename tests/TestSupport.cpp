@@ -206,4 +206,19 @@ void ClickButton(QWidget *widget, const QString &text)
     qWarning("no button %s", qPrintable(text));
 }
 
+Answer TextThenOK(QString &text)
+{
+    return [&text](QWidget *box) {
+        text = qobject_cast<QMessageBox *>(box)->text();
+        Click(QStringLiteral("OK"))(box);
+    };
+}
+
+void LoadDocument(const QString &path)
+{
+    QVERIFY(Main->LoadText(path));
+    Main->AdoptFile(path);
+    Main->Edit->document()->setModified(false);
+}
+
 } // namespace testsupport

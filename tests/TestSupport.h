@@ -61,6 +61,11 @@ Answer ChooseFile(const QString &path);
 Answer Click(const QString &buttonText);
 // Presses Escape in the dialog.
 Answer Escape();
+// Keeps the message box's text, then presses its "OK".
+Answer TextThenOK(QString &text);
+
+// Loads the file into the main window as Open does, unmodified.
+void LoadDocument(const QString &path);
 
 // Makes a file or folder unwritable also for root (immutable attribute where possible,
 // else no write permission). Returns false when the protection does not hold here.

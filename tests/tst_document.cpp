@@ -17,6 +17,8 @@
 using testsupport::AnswerModals;
 using testsupport::ChooseFile;
 using testsupport::Click;
+using testsupport::LoadDocument;
+using testsupport::TextThenOK;
 using testsupport::Escape;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
@@ -67,22 +69,6 @@ QList<testsupport::Answer> Answers(const QStringList &words, const Fixture &fx)
             answers << Click(word);
     }
     return answers;
-}
-
-// Keeps the message box's text, then presses its "OK".
-testsupport::Answer TextThenOK(QString &text)
-{
-    return [&text](QWidget *box) {
-        text = qobject_cast<QMessageBox *>(box)->text();
-        Click(QStringLiteral("OK"))(box);
-    };
-}
-
-void LoadDocument(const QString &path)
-{
-    QVERIFY(Main->LoadText(path));
-    Main->AdoptFile(path);
-    Main->Edit->document()->setModified(false);
 }
 
 } // namespace

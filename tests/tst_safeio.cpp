@@ -18,6 +18,8 @@
 using testsupport::AnswerModals;
 using testsupport::ChooseFile;
 using testsupport::Click;
+using testsupport::LoadDocument;
+using testsupport::TextThenOK;
 using testsupport::ReadFile;
 using testsupport::WriteFile;
 
@@ -76,22 +78,6 @@ struct SmallDisk {
 #define SKIP_UNLESS_MOUNTED(disk)                                                                  \
     if (!(disk).mounted)                                                                          \
         QSKIP(geteuid() == 0 ? "mounting a tmpfs is not allowed here" : "mounting a tmpfs needs root")
-
-// Keeps the message box's text, then presses its "OK".
-testsupport::Answer TextThenOK(QString &text)
-{
-    return [&text](QWidget *box) {
-        text = qobject_cast<QMessageBox *>(box)->text();
-        Click(QStringLiteral("OK"))(box);
-    };
-}
-
-void LoadDocument(const QString &path)
-{
-    QVERIFY(Main->LoadText(path));
-    Main->AdoptFile(path);
-    Main->Edit->document()->setModified(false);
-}
 
 void Edit(const QString &text)
 {
