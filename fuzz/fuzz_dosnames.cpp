@@ -19,12 +19,12 @@ namespace {
 using fuzz::Require;
 using Words = std::vector<std::string>;
 
+char Capital(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
 std::string Capitals(std::string_view text)
 {
     std::string result(text);
-    for (char &c : result)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
+    std::transform(result.begin(), result.end(), result.begin(), Capital);
     return result;
 }
 
@@ -51,7 +51,7 @@ void CheckPathBelow(const std::string &folder, const std::string &path, char dri
         return;
     Require(dosPath->size() <= core::MaxDosPath, "a DOS path fits MaxDosPath");
     Require(dosPath->size() > 3 && dosPath->substr(1, 2) == ":\\", "a DOS path starts with its drive");
-    Require((*dosPath)[0] == Capitals(std::string(1, drive))[0], "the drive letter is in capitals");
+    Require((*dosPath)[0] == Capital(drive), "the drive letter is in capitals");
     const std::string prefix = folder.empty() || folder.back() != '/' ? folder + '/' : folder;
     Require(path.starts_with(prefix), "a DOS path is made only for a path below the folder");
     // One slash at the end of the path names no further folder.
@@ -70,12 +70,12 @@ void CheckPathBelow(const std::string &folder, const std::string &path, char dri
 void CheckShortNamesReached(const std::string &folder, const Words &names, char drive)
 {
     std::string path = folder.empty() || folder.back() != '/' ? folder : folder.substr(0, folder.size() - 1);
-    std::string expected{Capitals(std::string(1, drive))[0], ':'};
+    std::string expected{Capital(drive), ':'};
     for (const std::string &name : names) {
         path += '/' + core::ShortDosName(name);
         expected += '\\' + core::ShortDosName(name);
     }
-    if (names.empty() || folder.empty() || folder[0] != '/' || expected.size() > core::MaxDosPath)
+    if (folder.empty() || folder[0] != '/' || expected.size() > core::MaxDosPath)
         return;
     Require(core::DosPathBelow(folder, path, drive) == expected, "short names below the folder are reached");
 }
