@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks and builds Tamrel into build/.
 #   ./setup.sh run    set up, build and start the program
-#   ./setup.sh test   set up, build and run every test
+#   ./setup.sh test   set up, build and run every test, then the fuzz targets
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake g++ qt6-base-dev libxcb1-dev qt6-translations-l10n xterm dosbox)
 if [ "${1:-}" = test ]; then
-  packages+=(xvfb xauth x11-utils xdotool cups poppler-utils nasm)
+  packages+=(xvfb xauth x11-utils xdotool cups poppler-utils nasm clang libclang-rt-14-dev)
 fi
 
 missing=()
@@ -25,7 +25,9 @@ cmake --build build -j"$(nproc)"
 
 case "${1:-}" in
   run)  exec build/tamrel ;;
-  test) cd build && exec ctest --output-on-failure -j"$(nproc)" ;;
+  test)
+    (cd build && ctest --output-on-failure -j"$(nproc)")
+    exec fuzz/run.sh ;;
   "")   ;;
   *)    echo "usage: $0 run|test" >&2; exit 2 ;;
 esac

@@ -1,0 +1,114 @@
+// The code pages of documents: bytes decode and encode back to themselves, line breaks
+// as CR LF; text encodes and decodes back to itself, with '?' for what the set cannot
+// hold; the UTF-8 wrappers of the core give the bytes back. In every character set.
+#include "core/CodePage.h"
+#include "core/DocumentText.h"
+#include "fuzz/FuzzCheck.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using core::CharacterSet;
+using fuzz::Require;
+
+constexpr CharacterSet CharacterSets[] = {CharacterSet::Ansi, CharacterSet::Oem850};
+
+// The fuzz build treats a missing case as an error, so a new character set cannot be
+// added without this file naming it, and then it belongs in CharacterSets above too.
+const char *NameOf(CharacterSet set)
+{
+    switch (set) {
+    case CharacterSet::Ansi:
+        return "(ANSI)";
+    case CharacterSet::Oem850:
+        return "(OEM 850)";
+    }
+    return "(?)";
+}
+
+// The bytes with every CR LF, lone CR and lone LF written as CR LF.
+std::string WithCrLf(std::string_view bytes)
+{
+    std::string result;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            result += "\r\n";
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+        } else {
+            result += bytes[i];
+        }
+    }
+    return result;
+}
+
+// What a text reads as after a save and an open: every line break, CR included, is one
+// '\n', and a character the set cannot hold is '?'.
+std::u16string AsSavedAndOpened(std::u16string_view text, CharacterSet set)
+{
+    std::u16string result;
+    for (const char16_t ch : text) {
+        if (ch == u'\r' || ch == u'\n' || ch == core::ParagraphSeparator)
+            result += u'\n';
+        else
+            result += core::IsRepresentable(set, ch) ? ch : u'?';
+    }
+    return result;
+}
+
+// The buffers have exactly the room the functions promise to need, so that the address
+// sanitizer catches a write past it.
+std::u16string Decoded(std::string_view bytes, CharacterSet set)
+{
+    std::vector<char16_t> out(bytes.size());
+    const std::size_t length = core::DecodeDocument(bytes, out.data(), set);
+    Require(length <= bytes.size(), "decoding never lengthens", NameOf(set));
+    return std::u16string(out.data(), length);
+}
+
+std::string Encoded(std::u16string_view text, CharacterSet set)
+{
+    std::vector<char> out(core::EncodedDocumentSize(text));
+    const std::size_t length = core::EncodeDocument(text, out.data(), set);
+    Require(length == out.size(), "encoding writes EncodedDocumentSize bytes", NameOf(set));
+    return std::string(out.data(), length);
+}
+
+// The input's bytes in pairs as UTF-16 code units, low byte first.
+std::u16string CodeUnits(std::string_view bytes)
+{
+    std::u16string text;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+        text += char16_t(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+    return text;
+}
+
+void CheckSet(std::string_view bytes, CharacterSet set)
+{
+    const char *name = NameOf(set);
+    Require(Encoded(Decoded(bytes, set), set) == WithCrLf(bytes), "open then save gives the bytes back", name);
+
+    const std::u16string text = CodeUnits(bytes);
+    Require(Decoded(Encoded(text, set), set) == AsSavedAndOpened(text, set), "save then open gives the text back",
+            name);
+
+    Require(core::Utf8ToBytes(set, core::BytesToUtf8(set, bytes)) == bytes, "the UTF-8 wrappers give the bytes back",
+            name);
+    // Any text, also broken UTF-8, gives at most one byte per byte.
+    Require(core::Utf8ToBytes(set, bytes).size() <= bytes.size(), "UTF-8 never encodes longer", name);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    for (const CharacterSet set : CharacterSets)
+        CheckSet(bytes, set);
+    return 0;
+}
