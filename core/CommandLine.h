@@ -4,12 +4,14 @@
 // parameter as typed. Texts are UTF-8.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
 struct CommandLine {
-    char SwitchLetter = 'K';      // 'C': the interpreter ends after the run, 'K': it stays open
-    std::string LaunchParameters; // the tail, blanks and quotes included
+    char SwitchLetter = 'K';           // 'C': the interpreter ends after the run, 'K': it stays open
+    std::vector<std::string> Switches; // the tail's words before the document: "/Y", "/C", "/K"
+    std::string LaunchParameters;      // the tail, blanks and quotes included
 };
 
 // "/C" or "/K", a blank, the path in double quotes, a blank, the start parameter.

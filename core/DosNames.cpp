@@ -58,9 +58,33 @@ std::string NameCharacters(std::string_view part, std::size_t maxLength)
     return result;
 }
 
-bool NeedsQuotes(const std::string &word)
+enum class Quotes { Drop, Keep };
+
+std::vector<std::string> SplitWords(std::string_view text, Quotes quotes)
 {
-    return word.empty() || word.find(' ') != std::string::npos || word.find('\t') != std::string::npos;
+    std::vector<std::string> words;
+    std::string current;
+    bool inWord = false; // also true for a word that so far is only ""
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+            if (quotes == Quotes::Keep)
+                current += c;
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (inWord)
+                words.push_back(current);
+            current.clear();
+            inWord = false;
+        } else {
+            current += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.push_back(current);
+    return words;
 }
 
 bool HoldsLineBreak(const std::string &word)
@@ -116,17 +140,23 @@ std::optional<std::string> DosPathBelow(std::string_view hostFolder, std::string
     return dosPath;
 }
 
-std::optional<std::string> DosCommandTail(const std::vector<std::string> &before, const std::string &dosDocument,
-                                          const std::vector<std::string> &after)
+std::vector<std::string> SplitArguments(std::string_view text)
 {
-    std::vector<std::string> words;
-    auto addWord = [&words](const std::string &word) {
-        words.push_back(NeedsQuotes(word) ? '"' + word + '"' : word);
-    };
-    std::for_each(before.begin(), before.end(), addWord);
+    return SplitWords(text, Quotes::Drop);
+}
+
+std::vector<std::string> SplitDosWords(std::string_view text)
+{
+    return SplitWords(text, Quotes::Keep);
+}
+
+std::optional<std::string> DosCommandTail(const std::vector<std::string> &switches, const std::string &dosDocument,
+                                          const std::vector<std::string> &parameterWords)
+{
+    std::vector<std::string> words = switches;
     if (!dosDocument.empty())
         words.push_back(dosDocument);
-    std::for_each(after.begin(), after.end(), addWord);
+    words.insert(words.end(), parameterWords.begin(), parameterWords.end());
 
     std::string tail;
     for (const std::string &word : words) {

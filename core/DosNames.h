@@ -33,13 +33,22 @@ inline constexpr std::size_t MaxDosPath = 79;
 std::optional<std::string> DosPathBelow(std::string_view hostFolder, std::string_view hostPath,
                                         char drive);
 
-// The command tail as DOS gets it: the words before the document, the document's DOS
-// path (nothing when it is empty), and the words after it, separated by single blanks.
-// A word that holds a blank, or is empty, was quoted in the tail and is quoted again, so
-// that it stays one word. Nothing when the tail does not fit into MaxDosTail together
-// with its separator blank, or when a word holds a line break, which would end the tail.
-std::optional<std::string> DosCommandTail(const std::vector<std::string> &before,
+// A command line's words as the platform of origin reads them: blanks and tabs separate,
+// double quotes group (an unclosed one runs to the end), and "" is an empty word.
+// SplitArguments drops the quotes, as a program's argument list has them;
+// SplitDosWords keeps each word as it was typed, quotes included, so that what the user
+// quoted stays quoted on a DOS command line.
+std::vector<std::string> SplitArguments(std::string_view text);
+std::vector<std::string> SplitDosWords(std::string_view text);
+
+// The command tail as DOS gets it: the switches, the document's DOS path (nothing when it
+// is empty), and the start parameter's words as SplitDosWords gives them, separated by
+// single blanks. The words keep their quotes, so "<", ">", "|" and 4DOS's "^" inside
+// quotes are neither a redirection nor a second command. Nothing when the tail does not
+// fit into MaxDosTail together with its separator blank, or when a word holds a line
+// break, which would end the tail.
+std::optional<std::string> DosCommandTail(const std::vector<std::string> &switches,
                                           const std::string &dosDocument,
-                                          const std::vector<std::string> &after);
+                                          const std::vector<std::string> &parameterWords);
 
 } // namespace core

@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -233,18 +232,6 @@ QString MountCommand(char letter, const QString &folder)
     return Command(QStringLiteral("MOUNT %1 \"%2\"").arg(QLatin1Char(letter)).arg(folder));
 }
 
-// The tail's words before and after the document's quoted path. The path is the first
-// quoted text of the tail: only the switches come before it.
-std::optional<std::pair<QStringList, QStringList>> SplitAroundDocument(const QString &tail,
-                                                                      const QString &documentPath)
-{
-    const QString quoted = QLatin1Char('"') + documentPath + QLatin1Char('"');
-    const qsizetype at = tail.indexOf(quoted);
-    if (at < 0)
-        return std::nullopt;
-    return std::pair{SplitCommandTail(tail.left(at)), SplitCommandTail(tail.mid(at + quoted.size()))};
-}
-
 } // namespace
 
 QString DosBoxProgram()
@@ -282,7 +269,7 @@ std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job)
             return std::nullopt;
     }
 
-    const std::vector<std::string> parameters = StdWords(job.parameters);
+    const std::vector<std::string> parameters = core::SplitDosWords(job.parameter.toStdString());
     const auto tail = core::DosCommandTail(StdWords(job.switches), document.toStdString(), parameters);
     if (!tail)
         return std::nullopt;
@@ -320,16 +307,6 @@ std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job)
 bool StartDetached(const DosBoxCall &call)
 {
     return QProcess::startDetached(call.program, call.arguments, call.workingFolder);
-}
-
-bool RunInDosBox(const QString &interpreterFile, const QString &tail, const QString &documentPath)
-{
-    const auto words = SplitAroundDocument(tail, documentPath);
-    if (!words)
-        return false;
-    const auto call =
-        PrepareDosBox({interpreterFile, words->first, documentPath, words->second, QDir::currentPath()});
-    return call && StartDetached(*call);
 }
 
 } // namespace platform

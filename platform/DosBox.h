@@ -16,12 +16,12 @@ namespace platform {
 QString DosBoxProgram();
 bool DosBoxInstalled();
 
-// One run: what runs, on which document, with which words around the document.
+// One run: what runs, on which document, with which switches and start parameter.
 struct DosBoxJob {
     QString interpreterFile;  // a DOS command interpreter to run; empty: DOSBox's own shell
     QStringList switches;     // the tail's words before the document
     QString documentPath;     // the document's host path; may be empty
-    QStringList parameters;   // the tail's words after the document
+    QString parameter;        // the start parameter as typed, quotes included
     QString currentFolder;    // becomes C:
 };
 
@@ -32,17 +32,12 @@ struct DosBoxCall {
     QString workingFolder;
 };
 
-// DOSBox's arguments for the job; links are made as needed. Nothing when the translated
-// tail is too long for DOS, or a folder or link cannot be made.
+// DOSBox's arguments for the job; links are made as needed. The start parameter's words
+// reach DOS as typed, so what the user quoted stays quoted. Nothing when the translated
+// tail is too long for DOS or holds a line break, or a folder or link cannot be made.
 std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job);
 
 // Starts the call detached; nothing waits for it.
 bool StartDetached(const DosBoxCall &call);
-
-// Runs a launch in DOSBox, in the program's current folder: interpreterFile (empty:
-// DOSBox's own shell) gets the tail with the document's quoted path turned into its DOS
-// path. False when that cannot be prepared (the tail too long for DOS, no DOSBox) or
-// DOSBox does not start.
-bool RunInDosBox(const QString &interpreterFile, const QString &tail, const QString &documentPath);
 
 } // namespace platform

@@ -1,11 +1,13 @@
 #include "platform/Launch.h"
 
+#include "core/DosNames.h"
 #include "platform/DosBox.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace platform {
 namespace {
@@ -51,21 +53,38 @@ QString FindTerminal()
 LaunchRoute ChooseRoute(const LaunchRequest &request, const QString &foundFile)
 {
     if (!foundFile.isEmpty())
-        return QFileInfo(foundFile).isExecutable() ? LaunchRoute::Terminal : LaunchRoute::DosBoxInterpreter;
-    if (request.program.compare(QLatin1String("COMMAND.COM"), Qt::CaseInsensitive) == 0 && DosBoxInstalled())
+        return IsLinuxProgram(foundFile) ? LaunchRoute::Terminal : LaunchRoute::DosBoxInterpreter;
+    if (request.program.compare(QLatin1String("COMMAND.COM"), Qt::CaseInsensitive) == 0)
         return LaunchRoute::DosBoxShell;
     return LaunchRoute::None;
 }
 
-// A terminal window, detached, in the current folder, running the program with the
-// tail's words as its arguments. Success means the terminal process started.
-bool StartInTerminal(const QString &program, const QStringList &arguments)
+// The program's arguments as the platform of origin reads the tail: the switches, the
+// document's path (an empty argument for an untitled document), the parameter's words.
+QStringList TerminalArguments(const LaunchRequest &request)
+{
+    return request.switches + QStringList{request.documentPath} + SplitCommandTail(request.parameter);
+}
+
+// A terminal window, detached, in the current folder, running the program with its
+// arguments. Success means the terminal process started.
+LaunchResult StartInTerminal(const QString &program, const QStringList &arguments)
 {
     const QString terminal = FindTerminal();
     if (terminal.isEmpty())
-        return false;
+        return LaunchResult::NoTerminal;
     return QProcess::startDetached(terminal, QStringList{QStringLiteral("-e"), program} + arguments,
-                                   QDir::currentPath());
+                                   QDir::currentPath())
+               ? LaunchResult::Started
+               : LaunchResult::Failed;
+}
+
+// interpreterFile (empty: DOSBox's own shell) in DOSBox, in the program's current folder.
+LaunchResult StartInDosBox(const QString &interpreterFile, const LaunchRequest &request)
+{
+    const auto call = PrepareDosBox(
+        {interpreterFile, request.switches, request.documentPath, request.parameter, QDir::currentPath()});
+    return call && StartDetached(*call) ? LaunchResult::Started : LaunchResult::Failed;
 }
 
 } // namespace
@@ -81,14 +100,22 @@ QStringList PathFolders()
     return folders;
 }
 
+QString TamrelDosFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/tamrel/dos");
+}
+
 QString FindProgram(const QString &name, const QString &interpreterFolder)
 {
     if (name.isEmpty() || name.contains(QLatin1Char('/')))
         return QString();
     QStringList folders;
     // A relative folder would again be looked up from the current folder.
-    if (QDir::isAbsolutePath(interpreterFolder))
-        folders << interpreterFolder;
+    for (const QString &folder : {interpreterFolder, TamrelDosFolder()}) {
+        if (QDir::isAbsolutePath(folder))
+            folders << folder;
+    }
     folders << PathFolders();
     for (const QString &folder : folders) {
         const QString found = FindInFolder(folder, name);
@@ -98,52 +125,45 @@ QString FindProgram(const QString &name, const QString &interpreterFolder)
     return QString();
 }
 
+bool IsLinuxProgram(const QString &file)
+{
+    QFile program(file);
+    if (!program.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray start = program.read(4);
+    return start == "\x7f" "ELF" || start.startsWith("#!");
+}
+
 QStringList SplitCommandTail(const QString &tail)
 {
     QStringList arguments;
-    QString current;
-    bool inArgument = false; // also true for an argument that so far is only ""
-    bool quoted = false;
-    for (const QChar c : tail) {
-        if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-            inArgument = true;
-        } else if (!quoted && (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) {
-            if (inArgument)
-                arguments << current;
-            current.clear();
-            inArgument = false;
-        } else {
-            current += c;
-            inArgument = true;
-        }
-    }
-    if (inArgument)
-        arguments << current;
+    for (const std::string &argument : core::SplitArguments(tail.toStdString()))
+        arguments << QString::fromStdString(argument);
     return arguments;
 }
 
 LaunchResult LaunchInterpreter(QWidget *, const LaunchRequest &request)
 {
-    // The path is quoted in the tail; a quote inside it would end the quoting early and
-    // turn the rest of the file name into switches or a second file.
+    // LaunchParameters holds the document's path in quotes; a quote inside it would end the
+    // quoting early and turn the rest of the file name into switches or a second file.
     if (request.documentPath.contains(QLatin1Char('"')))
-        return LaunchResult::Failed;
+        return LaunchResult::QuoteInName;
     const QString found = FindProgram(request.program, request.interpreterFolder);
     switch (ChooseRoute(request, found)) {
     case LaunchRoute::Terminal:
-        return StartInTerminal(found, SplitCommandTail(request.tail)) ? LaunchResult::Started
-                                                                      : LaunchResult::Failed;
+        return StartInTerminal(found, TerminalArguments(request));
     case LaunchRoute::DosBoxInterpreter:
-        return RunInDosBox(found, request.tail, request.documentPath) ? LaunchResult::Started
-                                                                      : LaunchResult::Failed;
+        if (!DosBoxInstalled())
+            return LaunchResult::NoDosBox;
+        return StartInDosBox(found, request);
     case LaunchRoute::DosBoxShell:
+        if (!DosBoxInstalled())
+            return LaunchResult::NoDosBox;
         // DOSBox's own shell cannot step through a batch file: it would run every line
         // without asking.
         if (request.debugRun)
             return LaunchResult::NeedsSteppingInterpreter;
-        return RunInDosBox(QString(), request.tail, request.documentPath) ? LaunchResult::Started
-                                                                         : LaunchResult::Failed;
+        return StartInDosBox(QString(), request);
     case LaunchRoute::None:
         break;
     }

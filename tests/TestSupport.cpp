@@ -35,6 +35,8 @@ void IsolateEnvironment()
     QDir(Root->path()).mkpath(QStringLiteral("config"));
     QDir(Root->path()).mkpath(QStringLiteral("cwd"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(Root->path() + QStringLiteral("/config")));
+    // Where the user's own DOS interpreters would be looked for; the folder is not made.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(Root->path() + QStringLiteral("/data")));
     QDir::setCurrent(Root->path() + QStringLiteral("/cwd"));
 }
 
@@ -113,6 +115,30 @@ std::shared_ptr<QStringList> AnswerModals(QList<Answer> answers, int timeoutMs)
             timeoutMs);
     };
     (*next)(0);
+    return seen;
+}
+
+QStringList AnswerInTurn(const std::function<void()> &trigger, int quietMs)
+{
+    QStringList seen;
+    ModalAnswer *last = nullptr;
+    std::function<void()> next = [&] {
+        last = AnswerNextModal(
+            [&](QWidget *modal) {
+                const auto *box = qobject_cast<QMessageBox *>(modal);
+                seen << modal->windowTitle() + QStringLiteral(": ") + (box ? box->text() : QString());
+                next(); // before answering: the answer may open the next one
+                PressKey(modal, Qt::Key_Return);
+            },
+            quietMs);
+    };
+    next();
+    trigger();
+    // Waits here, so that the answers never outlive what they write into.
+    if (!QTest::qWaitFor([&] { return last->done && !last->seen; }, 60000)) {
+        qWarning("modal widgets kept opening");
+        ClearModalAnswers();
+    }
     return seen;
 }
 

@@ -52,6 +52,9 @@ void ClearModalAnswers();
 // The returned list names each widget answered: its objectName, or its caption.
 using Answer = std::function<void(QWidget *)>;
 std::shared_ptr<QStringList> AnswerModals(QList<Answer> answers, int timeoutMs = 5000);
+// Runs trigger and answers each modal widget that opens, one after another, with Enter,
+// until none opens for quietMs. Returns "caption: text" for each (a dialog's text is empty).
+QStringList AnswerInTurn(const std::function<void()> &trigger, int quietMs = 1000);
 // Answers a file dialog with this file, as if typed into its name field and accepted.
 Answer ChooseFile(const QString &path);
 // Presses this push button of a message box or dialog.

@@ -58,6 +58,11 @@ void CommandLineTest::build()
     const core::CommandLine line = build(closeAfterRun, path.toStdString(), parameter.toStdString());
     QCOMPARE(line.SwitchLetter, switchLetter);
     QCOMPARE(QByteArray::fromStdString(line.LaunchParameters), tail);
+    // The switches handed on beside the tail are its words before the quoted path.
+    QByteArrayList switches;
+    for (const std::string &word : line.Switches)
+        switches << QByteArray::fromStdString(word);
+    QCOMPARE(switches, tail.left(tail.indexOf(" \"")).split(' '));
 }
 
 QTEST_APPLESS_MAIN(CommandLineTest)

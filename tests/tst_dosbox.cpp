@@ -178,9 +178,12 @@ private slots:
     void usersOwnSettingsComeFirst();
     void shellRunsBatchFile_data();
     void shellRunsBatchFile();
+    void shellKeepsQuotes_data();
+    void shellKeepsQuotes();
     void interpreterGetsTranslatedTail_data();
     void interpreterGetsTranslatedTail();
-    void debugRunNeedsSteppingInterpreter();
+    void missingPieceExplained_data();
+    void missingPieceExplained();
     void tooLongTailIsNotLaunched();
     void linkFoldersGoWhenProgramEnds();
     void childMakesLinks();
@@ -217,12 +220,13 @@ void DosBoxTest::cleanup()
     CloseAfterRun = false;
 }
 
-// Which way a run takes for the files found, told by the stand-ins that get started.
+// Which way a run takes for the files found, told by the stand-ins that get started. The
+// file's contents decide, not its execute bit.
 void DosBoxTest::route_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("found");     // "path/NAME", "folder/NAME" or empty
-    QTest::addColumn<bool>("executable");
+    QTest::addColumn<QString>("kind");      // "script", "elf" or "dos", and " 0644" or " 0755"
     QTest::addColumn<bool>("dosBox");       // DOSBox is installed
     QTest::addColumn<bool>("debugRun");
     QTest::addColumn<bool>("untitled");
@@ -233,43 +237,55 @@ void DosBoxTest::route_data()
     const int started = int(platform::LaunchResult::Started);
     const int failed = int(platform::LaunchResult::Failed);
     const int stepping = int(platform::LaunchResult::NeedsSteppingInterpreter);
+    const int noDosBox = int(platform::LaunchResult::NoDosBox);
     const QStringList none;
-    QTest::newRow("Linux program on PATH") << "COMMAND.COM" << "path/COMMAND.COM" << true << true << false << false
-                                           << started << "terminal" << none;
-    QTest::newRow("Linux program in the folder, debug run")
-        << "4DOS.COM" << "folder/4dos.com" << true << true << true << false << started << "terminal" << none;
+    QTest::newRow("Linux script on PATH") << "COMMAND.COM" << "path/COMMAND.COM" << "script 0755" << true << false
+                                          << false << started << "terminal" << none;
+    QTest::newRow("Linux script in the folder, debug run")
+        << "4DOS.COM" << "folder/4dos.com" << "script 0755" << true << true << false << started << "terminal" << none;
+    QTest::newRow("Linux script without its execute bit")
+        << "NDOS.COM" << "path/NDOS.COM" << "script 0644" << true << false << false << started << "terminal" << none;
+    QTest::newRow("ELF program") << "COMMAND.COM" << "path/COMMAND.COM" << "elf 0755" << true << false << false
+                                 << started << "terminal" << none;
     QTest::newRow("DOS program on PATH")
-        << "COMMAND.COM" << "path/command.com" << false << true << false << false << started << "dosbox"
+        << "COMMAND.COM" << "path/command.com" << "dos 0644" << true << false << false << started << "dosbox"
+        << QStringList{"@C:", "@D:\\COMMAND.COM /C C:\\FILE.BAT", "@EXIT"};
+    QTest::newRow("DOS program with its execute bit set")
+        << "COMMAND.COM" << "path/COMMAND.COM" << "dos 0755" << true << false << false << started << "dosbox"
         << QStringList{"@C:", "@D:\\COMMAND.COM /C C:\\FILE.BAT", "@EXIT"};
     QTest::newRow("DOS program steps")
-        << "COMMAND.COM" << "path/COMMAND.COM" << false << true << true << false << started << "dosbox"
+        << "COMMAND.COM" << "path/COMMAND.COM" << "dos 0644" << true << true << false << started << "dosbox"
         << QStringList{"@C:", "@D:\\COMMAND.COM /Y /C C:\\FILE.BAT", "@EXIT"};
     QTest::newRow("DOS program in the folder, untitled")
-        << "NDOS.COM" << "folder/NDOS.COM" << false << true << true << true << started << "dosbox"
+        << "NDOS.COM" << "folder/NDOS.COM" << "dos 0755" << true << true << true << started << "dosbox"
         << QStringList{"@C:", "@D:\\NDOS.COM /Y /C", "@EXIT"};
     QTest::newRow("DOS program without DOSBox")
-        << "4DOS.COM" << "folder/4DOS.COM" << false << false << false << false << failed << "" << none;
+        << "4DOS.COM" << "folder/4DOS.COM" << "dos 0755" << false << false << false << noDosBox << "" << none;
+    QTest::newRow("DOS program without DOSBox, debug run")
+        << "4DOS.COM" << "folder/4DOS.COM" << "dos 0644" << false << true << false << noDosBox << "" << none;
     QTest::newRow("no COMMAND.COM: DOSBox's shell")
-        << "COMMAND.COM" << "" << false << true << false << false << started << "dosbox"
+        << "COMMAND.COM" << "" << "" << true << false << false << started << "dosbox"
         << QStringList{"@C:", "@CALL C:\\FILE.BAT", "@EXIT"};
-    QTest::newRow("DOSBox's shell, untitled") << "COMMAND.COM" << "" << false << true << false << true << started
+    QTest::newRow("DOSBox's shell, untitled") << "COMMAND.COM" << "" << "" << true << false << true << started
                                               << "dosbox" << QStringList{"@C:", "@EXIT"};
     QTest::newRow("name compared without regard to case")
-        << "command.com" << "" << false << true << false << false << started << "dosbox"
+        << "command.com" << "" << "" << true << false << false << started << "dosbox"
         << QStringList{"@C:", "@CALL C:\\FILE.BAT", "@EXIT"};
     QTest::newRow("DOSBox's shell cannot step")
-        << "COMMAND.COM" << "" << false << true << true << false << stepping << "" << none;
+        << "COMMAND.COM" << "" << "" << true << true << false << stepping << "" << none;
     QTest::newRow("no COMMAND.COM, no DOSBox")
-        << "COMMAND.COM" << "" << false << false << false << false << failed << "" << none;
-    QTest::newRow("no 4DOS.COM") << "4DOS.COM" << "" << false << true << false << false << failed << "" << none;
-    QTest::newRow("no name") << "" << "" << false << true << false << false << failed << "" << none;
+        << "COMMAND.COM" << "" << "" << false << false << false << noDosBox << "" << none;
+    QTest::newRow("no COMMAND.COM, no DOSBox, debug run")
+        << "COMMAND.COM" << "" << "" << false << true << false << noDosBox << "" << none;
+    QTest::newRow("no 4DOS.COM") << "4DOS.COM" << "" << "" << true << false << false << failed << "" << none;
+    QTest::newRow("no name") << "" << "" << "" << true << false << false << failed << "" << none;
 }
 
 void DosBoxTest::route()
 {
     QFETCH(QString, program);
     QFETCH(QString, found);
-    QFETCH(bool, executable);
+    QFETCH(QString, kind);
     QFETCH(bool, dosBox);
     QFETCH(bool, debugRun);
     QFETCH(bool, untitled);
@@ -287,10 +303,15 @@ void DosBoxTest::route()
         WriteProgram(path + QStringLiteral("/dosbox"), RecordingScript(records, QStringLiteral("dosbox")));
     if (!found.isEmpty()) {
         const QString file = root + QLatin1Char('/') + found;
-        if (executable)
-            WriteProgram(file, RecordingScript(records, QStringLiteral("interpreter")));
+        if (kind.startsWith(QStringLiteral("script")))
+            WriteFile(file, RecordingScript(records, QStringLiteral("interpreter")));
+        else if (kind.startsWith(QStringLiteral("elf")))
+            QVERIFY(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("true")), file));
         else
             WriteFile(file, "\xCD\x20"); // INT 20h: a DOS program that ends
+        const QFile::Permissions readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        const QFile::Permissions executable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(file, kind.endsWith(QStringLiteral("0755")) ? readable | executable : readable));
     }
     qputenv("PATH", QFile::encodeName(path));
     QDir::setCurrent(work);
@@ -299,11 +320,9 @@ void DosBoxTest::route()
         document = work + QStringLiteral("/FILE.BAT");
         WriteFile(document, "@echo off\r\n");
     }
-    // The tail as the main window builds it, here without a start parameter.
-    const QString tail = (debugRun ? QStringLiteral("/Y /C \"") : QStringLiteral("/C \"")) + document
-                       + QStringLiteral("\" ");
-
-    const platform::LaunchRequest request{program, tail, document, folder, debugRun};
+    // The switches as the main window gives them, here without a start parameter.
+    const QStringList switches = debugRun ? QStringList{"/Y", "/C"} : QStringList{"/C"};
+    const platform::LaunchRequest request{program, switches, document, QString(), folder, debugRun};
     QCOMPARE(int(platform::LaunchInterpreter(nullptr, request)), result);
     if (started.isEmpty()) {
         QTest::qWait(200);
@@ -329,63 +348,74 @@ void DosBoxTest::drives_data()
     QTest::addColumn<QString>("document");    // empty: untitled
     QTest::addColumn<QString>("interpreter"); // empty: DOSBox's own shell
     QTest::addColumn<QStringList>("switches");
-    QTest::addColumn<QStringList>("parameters");
+    QTest::addColumn<QString>("parameter");   // as typed
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<QStringList>("links");
 
     const QStringList close{QStringLiteral("/C")};
     const QStringList none;
     QTest::newRow("document below the current folder")
-        << "work" << "work/sub/t.bat" << "" << close << QStringList{"/F:720"}
+        << "work" << "work/sub/t.bat" << "" << close << "/F:720"
         << QStringList{"@MOUNT C \"~/work\"", "@C:", "@CALL C:\\SUB\\T.BAT /F:720", "@EXIT"} << none;
     QTest::newRow("stay open")
-        << "work" << "work/T.BAT" << "" << QStringList{"/K"} << none
+        << "work" << "work/T.BAT" << "" << QStringList{"/K"} << ""
         << QStringList{"@MOUNT C \"~/work\"", "@C:", "@CALL C:\\T.BAT"} << none;
     QTest::newRow("untitled document")
-        << "work" << "" << "" << QStringList{"/K"} << none << QStringList{"@MOUNT C \"~/work\"", "@C:"} << none;
+        << "work" << "" << "" << QStringList{"/K"} << "" << QStringList{"@MOUNT C \"~/work\"", "@C:"} << none;
     QTest::newRow("current folder with blanks")
-        << "Mein Ordner" << "Mein Ordner/T.BAT" << "" << close << none
+        << "Mein Ordner" << "Mein Ordner/T.BAT" << "" << close << ""
         << QStringList{"@MOUNT C \"~/Mein Ordner\"", "@C:", "@CALL C:\\T.BAT", "@EXIT"} << none;
     QTest::newRow("document in another folder with blanks")
-        << "work" << "Andere Dateien/X.BAT" << "" << close << none
+        << "work" << "Andere Dateien/X.BAT" << "" << close << ""
         << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"~/Andere Dateien\"", "@C:", "@CALL D:\\X.BAT", "@EXIT"}
         << none;
     QTest::newRow("long name")
-        << "work" << "work/Ein langer Name.bat" << "" << close << none
+        << "work" << "work/Ein langer Name.bat" << "" << close << ""
         << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@/D\"", "@C:", "@CALL D:\\EINLANGE.BAT", "@EXIT"}
         << QStringList{"@/D/EINLANGE.BAT=~/work/Ein langer Name.bat"};
     QTest::newRow("folder below with blanks")
-        << "work" << "work/a b/T.BAT" << "" << close << none
+        << "work" << "work/a b/T.BAT" << "" << close << ""
         << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"~/work/a b\"", "@C:", "@CALL D:\\T.BAT", "@EXIT"} << none;
     QTest::newRow("names that differ only in case")
-        << "twins" << "twins/t.bat" << "" << close << none
+        << "twins" << "twins/t.bat" << "" << close << ""
         << QStringList{"@MOUNT C \"~/twins\"", "@MOUNT D \"@/D\"", "@C:", "@CALL D:\\T.BAT", "@EXIT"}
         << QStringList{"@/D/T.BAT=~/twins/t.bat"};
     QTest::newRow("folder DOSBox cannot quote")
-        << "say \"hi\"" << "work/T.BAT" << "" << close << none
+        << "say \"hi\"" << "work/T.BAT" << "" << close << ""
         << QStringList{"@MOUNT C \"@/C\"", "@MOUNT D \"~/work\"", "@C:", "@CALL D:\\T.BAT", "@EXIT"}
         << QStringList{"@/C=~/say \"hi\""};
     const QString longFolder(210, QLatin1Char('x'));
     QTest::newRow("folder too long for DOSBox's MOUNT")
-        << longFolder << "work/T.BAT" << "" << close << none
+        << longFolder << "work/T.BAT" << "" << close << ""
         << QStringList{"@MOUNT C \"@/C\"", "@MOUNT D \"~/work\"", "@C:", "@CALL D:\\T.BAT", "@EXIT"}
         << QStringList{"@/C=~/" + longFolder};
     QTest::newRow("percent signs reach DOS as they are")
-        << "100%" << "100%/50%.BAT" << "" << close << QStringList{"%PATH%"}
+        << "100%" << "100%/50%.BAT" << "" << close << "%PATH%"
         << QStringList{"@MOUNT C \"~/100%%\"", "@C:", "@CALL C:\\50%%.BAT %%PATH%%", "@EXIT"} << none;
+    QTest::newRow("quoted redirection stays quoted for DOSBox's shell")
+        << "work" << "work/T.BAT" << "" << close << "\"a>OUT.TXT\" y"
+        << QStringList{"@MOUNT C \"~/work\"", "@C:", "@CALL C:\\T.BAT \"a>OUT.TXT\" y", "@EXIT"} << none;
+    QTest::newRow("quotes as typed, words between them as today")
+        << "work" << "work/T.BAT" << "" << QStringList{"/K"} << "  \"a  b\"\t\"\" x\"y z\"w a>b  \"c|d"
+        << QStringList{"@MOUNT C \"~/work\"", "@C:", "@CALL C:\\T.BAT \"a  b\" \"\" x\"y z\"w a>b \"c|d"} << none;
+    QTest::newRow("quoted pipe and caret stay quoted for the interpreter")
+        << "work" << "work/FILE.BAT" << "4dos/4dos.com" << close << "\"a b\" \"c|sort\" z \"x^y\""
+        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"~/4dos\"", "@C:",
+                       "@D:\\4DOS.COM /C C:\\FILE.BAT \"a b\" \"c|sort\" z \"x^y\"", "@EXIT"}
+        << none;
     QTest::newRow("interpreter on a drive of its own")
-        << "work" << "work/FILE.BAT" << "4dos/4dos.com" << QStringList{"/Y", "/C"} << QStringList{"/F:720"}
+        << "work" << "work/FILE.BAT" << "4dos/4dos.com" << QStringList{"/Y", "/C"} << "/F:720"
         << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"~/4dos\"", "@C:", "@D:\\4DOS.COM /Y /C C:\\FILE.BAT /F:720",
                        "@EXIT"}
         << none;
     QTest::newRow("interpreter for an untitled document")
-        << "work" << "" << "4dos/4dos.com" << QStringList{"/K"} << none
+        << "work" << "" << "4dos/4dos.com" << QStringList{"/K"} << ""
         << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"~/4dos\"", "@C:", "@D:\\4DOS.COM /K", "@EXIT"} << none;
     QTest::newRow("interpreter in the current folder")
-        << "work" << "work/FILE.BAT" << "work/NDOS.COM" << QStringList{"/K"} << none
+        << "work" << "work/FILE.BAT" << "work/NDOS.COM" << QStringList{"/K"} << ""
         << QStringList{"@MOUNT C \"~/work\"", "@C:", "@C:\\NDOS.COM /K C:\\FILE.BAT", "@EXIT"} << none;
     QTest::newRow("interpreter in a folder with blanks")
-        << "work" << "Andere Dateien/X.BAT" << "Meine DOS-Programme/4DOS.COM" << close << none
+        << "work" << "Andere Dateien/X.BAT" << "Meine DOS-Programme/4DOS.COM" << close << ""
         << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"~/Andere Dateien\"", "@MOUNT E \"~/Meine DOS-Programme\"",
                        "@C:", "@E:\\4DOS.COM /C D:\\X.BAT", "@EXIT"}
         << none;
@@ -397,7 +427,7 @@ void DosBoxTest::drives()
     QFETCH(QString, document);
     QFETCH(QString, interpreter);
     QFETCH(QStringList, switches);
-    QFETCH(QStringList, parameters);
+    QFETCH(QString, parameter);
     QFETCH(QStringList, commands);
     QFETCH(QStringList, links);
 
@@ -412,7 +442,7 @@ void DosBoxTest::drives()
     };
     if (document.startsWith(QStringLiteral("twins/")))
         file(QStringLiteral("twins/T.BAT"));
-    const platform::DosBoxJob job{file(interpreter), switches, file(document), parameters,
+    const platform::DosBoxJob job{file(interpreter), switches, file(document), parameter,
                                   MakeFolder(root + QLatin1Char('/') + current)};
     const auto call = platform::PrepareDosBox(job);
     QVERIFY(call);
@@ -474,16 +504,60 @@ void DosBoxTest::shellRunsBatchFile()
     QCOMPARE(ReadFile(currentFolder + QStringLiteral("/OUT.TXT")), QByteArray("hallo\r\n"));
 }
 
+void DosBoxTest::shellKeepsQuotes_data()
+{
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<QByteArray>("words"); // %1 to %4 as the batch file got them
+
+    QTest::newRow("quoted redirection") << "\"a>OUT.TXT\" y" << QByteArray(" \"a>OUT.TXT\" \"y\" \"\" \"\"");
+    QTest::newRow("quoted blank and pipe")
+        << "\"a b\" \"c|sort\" z" << QByteArray(" \"a b\" \"c|sort\" \"z\" \"\"");
+    QTest::newRow("quoted input redirection, caret, empty word")
+        << "\"<IN.TXT\" \"x^y\" \"\" w" << QByteArray(" \"<IN.TXT\" \"x^y\" \"\" \"w\"");
+    QTest::newRow("unquoted words as before") << "a  b" << QByteArray(" \"a\" \"b\" \"\" \"\"");
+}
+
+// F9 through DOSBox's own shell: what the user quoted is neither a redirection nor a pipe
+// of the CALL line. The batch file hands its words, each quoted again, to the test's tiny
+// DOS program, which writes down the command tail it got.
+void DosBoxTest::shellKeepsQuotes()
+{
+    if (RealDosBox.isEmpty())
+        QSKIP("DOSBox is not installed");
+    QFETCH(QString, parameter);
+    QFETCH(QByteArray, words);
+    const QString currentFolder = testsupport::NewScratchFolder();
+    QVERIFY2(!AssembleTailProgram(currentFolder, QStringLiteral("REC.COM")).isEmpty(),
+             "nasm could not assemble tests/fixtures/tail.asm");
+    UseSavedDocument(currentFolder + QStringLiteral("/T.BAT"), "@echo off\r\nC:\\REC.COM \"%1\" \"%2\" \"%3\" \"%4\"\r\n");
+    QDir::setCurrent(currentFolder);
+    Interpreter = QStringLiteral("COMMAND.COM");
+    CloseAfterRun = true;
+    StartParameter = parameter;
+
+    QCOMPARE(RunToEnd(false), 0);
+    QCOMPARE(ReadFile(currentFolder + QStringLiteral("/TAIL.TXT")), words);
+    QCOMPARE(QDir(currentFolder).entryList(QDir::Files, QDir::Name),
+             (QStringList{"REC.COM", "T.BAT", "TAIL.TXT"}));
+}
+
 void DosBoxTest::interpreterGetsTranslatedTail_data()
 {
     QTest::addColumn<bool>("debugRun");
+    QTest::addColumn<bool>("executable"); // the DOS program's execute bit
     QTest::addColumn<QString>("parameter");
     QTest::addColumn<QByteArray>("tail");
 
-    QTest::newRow("debug run") << true << "/F:720" << QByteArray(" /Y /C C:\\FILE.BAT /F:720");
+    QTest::newRow("debug run") << true << false << "/F:720" << QByteArray(" /Y /C C:\\FILE.BAT /F:720");
+    QTest::newRow("execute bit set") << false << true << "/F:720" << QByteArray(" /C C:\\FILE.BAT /F:720");
     const QString longest(125 - QStringLiteral("/C C:\\FILE.BAT ").size(), QLatin1Char('x'));
-    QTest::newRow("longest tail arrives whole") << false << longest
+    QTest::newRow("longest tail arrives whole") << false << false << longest
                                                 << QByteArray(" /C C:\\FILE.BAT ") + longest.toLatin1();
+    QTest::newRow("quoted redirection") << false << false << "\"a>OUT.TXT\" y"
+                                        << QByteArray(" /C C:\\FILE.BAT \"a>OUT.TXT\" y");
+    QTest::newRow("quoted blank, pipe and caret, as typed")
+        << true << false << "\"a b\"  \"c|sort\" z \"x^y\" \"\""
+        << QByteArray(" /Y /C C:\\FILE.BAT \"a b\" \"c|sort\" z \"x^y\" \"\"");
 }
 
 // A DOS interpreter of the test's own stands in for 4DOS.COM in the folder under "Pfad:"
@@ -493,14 +567,18 @@ void DosBoxTest::interpreterGetsTranslatedTail()
     if (RealDosBox.isEmpty())
         QSKIP("DOSBox is not installed");
     QFETCH(bool, debugRun);
+    QFETCH(bool, executable);
     QFETCH(QString, parameter);
     QFETCH(QByteArray, tail);
     const QString currentFolder = testsupport::NewScratchFolder();
     UseSavedDocument(currentFolder + QStringLiteral("/FILE.BAT"), "@echo off\r\n");
     QDir::setCurrent(currentFolder);
     const QString folder = MakeFolder(testsupport::NewScratchFolder() + QStringLiteral("/4dos"));
-    QVERIFY2(!AssembleTailProgram(folder, QStringLiteral("4DOS.COM")).isEmpty(),
-             "nasm could not assemble tests/fixtures/tail.asm");
+    const QString program = AssembleTailProgram(folder, QStringLiteral("4DOS.COM"));
+    QVERIFY2(!program.isEmpty(), "nasm could not assemble tests/fixtures/tail.asm");
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions executeBits = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(program, executable ? readable | executeBits : readable));
     Interpreter = QStringLiteral("4DOS.COM");
     InterpreterPath = folder;
     CloseAfterRun = true;
@@ -509,34 +587,70 @@ void DosBoxTest::interpreterGetsTranslatedTail()
     QCOMPARE(RunToEnd(debugRun), 0);
     // DOS puts the separator blank before the tail.
     QCOMPARE(ReadFile(currentFolder + QStringLiteral("/TAIL.TXT")), tail);
+    QCOMPARE(QDir(currentFolder).entryList(QDir::Files, QDir::Name), (QStringList{"FILE.BAT", "TAIL.TXT"}));
 }
 
-// F7 when only DOSBox's own shell is there: nothing runs unasked; the error box is
-// followed by a word on what single-stepping needs.
-void DosBoxTest::debugRunNeedsSteppingInterpreter()
+void DosBoxTest::missingPieceExplained_data()
 {
+    QTest::addColumn<bool>("debugRun");
+    QTest::addColumn<bool>("dosBox");       // DOSBox is on PATH
+    QTest::addColumn<QString>("interpreter"); // COMMAND.COM: none is found; 4DOS.COM: a DOS program under "Pfad:"
+    QTest::addColumn<QStringList>("boxes");
+
+    const QString error = QStringLiteral("Fehler: ") + LaunchFailed;
+    const QString dosBoxMissing = QStringLiteral(
+        "DOS-Programme wie 4DOS.COM oder NDOS.COM und der COMMAND.COM von DOS laufen unter Linux in "
+        "DOSBox, und DOSBox ist nicht installiert.\n\n"
+        "Unter Debian installieren Sie DOSBox im Terminal mit dem Befehl\n"
+        "sudo apt install dosbox");
+    const QString stepping = QStringLiteral(
+        "Der Debug-Modus braucht einen eigenen DOS-Befehlsinterpreter, der die Batchdatei Zeile für "
+        "Zeile ausführen kann, zum Beispiel den COMMAND.COM von FreeDOS oder 4DOS. Die eingebaute "
+        "Befehlszeile von DOSBox kann das nicht.\n\n"
+        "Den COMMAND.COM von FreeDOS gibt es in den Paketen des FreeDOS-Projekts (Paket FreeCOM). "
+        "Legen Sie ihn mit dem Dateinamen COMMAND.COM in den Ordner\n%1\n(Tamrel legt diesen Ordner "
+        "nicht selbst an) oder in einen Ordner des Suchpfads (PATH).\n\n"
+        "Für NDOS oder 4DOS wählen Sie in den Einstellungen \"Alternativer Befehlsinterpreter\" und "
+        "geben unter \"Pfad:\" den Ordner an, in dem NDOS.COM oder 4DOS.COM liegt; auch im Ordner "
+        "oben werden sie gefunden.")
+        .arg(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/tamrel/dos"));
+    const QString afterRun = QStringLiteral("Information: ") + dosBoxMissing;
+    const QString afterDebugRun = afterRun + QStringLiteral("\n\n") + stepping;
+
+    QTest::newRow("F9, no DOSBox, no COMMAND.COM") << false << false << "COMMAND.COM" << QStringList{error, afterRun};
+    QTest::newRow("F7, no DOSBox, no COMMAND.COM")
+        << true << false << "COMMAND.COM" << QStringList{error, afterDebugRun};
+    QTest::newRow("F9, no DOSBox for 4DOS.COM") << false << false << "4DOS.COM" << QStringList{error, afterRun};
+    QTest::newRow("F7, no DOSBox for 4DOS.COM") << true << false << "4DOS.COM" << QStringList{error, afterDebugRun};
+    QTest::newRow("F7, DOSBox's own shell cannot step")
+        << true << true << "COMMAND.COM" << QStringList{error, QStringLiteral("Information: ") + stepping};
+}
+
+// A run that cannot start says once what is missing: the error box, then one information
+// box. Nothing runs unasked meanwhile.
+void DosBoxTest::missingPieceExplained()
+{
+    QFETCH(bool, debugRun);
+    QFETCH(bool, dosBox);
+    QFETCH(QString, interpreter);
+    QFETCH(QStringList, boxes);
+
     const QString currentFolder = testsupport::NewScratchFolder();
     UseSavedDocument(currentFolder + QStringLiteral("/T.BAT"), "echo nicht ohne Frage> C:\\OUT.TXT\r\n");
     QDir::setCurrent(currentFolder);
-    Interpreter = QStringLiteral("COMMAND.COM");
+    const QString folder = MakeFolder(testsupport::NewScratchFolder() + QStringLiteral("/4dos"));
+    WriteProgram(folder + QStringLiteral("/4DOS.COM"), "\xCD\x20"); // a DOS program, execute bit and all
+    if (!dosBox)
+        qputenv("PATH", QFile::encodeName(testsupport::NewScratchFolder()));
+    Interpreter = interpreter;
+    InterpreterPath = folder;
     CloseAfterRun = true;
 
-    testsupport::ModalAnswer *information = nullptr;
-    auto *error = testsupport::AnswerNextModal([&information](QWidget *modal) {
-        information = testsupport::AnswerNextModal(
-            [](QWidget *box) { testsupport::PressKey(box, Qt::Key_Return); });
-        testsupport::PressKey(modal, Qt::Key_Return);
-    });
-    QCOMPARE(RunToEnd(true, 2000), -1);
-    QVERIFY(information);
-    QTRY_VERIFY(information->done);
-    QCOMPARE(error->caption, QStringLiteral("Fehler"));
-    QCOMPARE(error->text, LaunchFailed);
-    QVERIFY(information->seen);
-    QCOMPARE(information->caption, QStringLiteral("Information"));
-    for (const char *part : {"Debug-Modus", "FreeDOS", "4DOS", "\"Pfad:\"", "Einstellungen", "Suchpfad"})
-        QVERIFY2(information->text.contains(QLatin1String(part)), part);
-    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    const QString endMark = testsupport::NewScratchFolder() + QStringLiteral("/end");
+    qputenv(EndMarkVariable, QFile::encodeName(endMark));
+    QCOMPARE(testsupport::AnswerInTurn([debugRun] { debugRun ? Main->TBDebugClick() : Main->TBStartClick(); }),
+             boxes);
+    QVERIFY(!QFileInfo::exists(endMark));
     QVERIFY(!QFileInfo::exists(currentFolder + QStringLiteral("/OUT.TXT")));
 }
 

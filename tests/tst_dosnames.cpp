@@ -19,6 +19,8 @@ private slots:
     void shortName();
     void pathBelow_data();
     void pathBelow();
+    void splitWords_data();
+    void splitWords();
     void commandTail_data();
     void commandTail();
 };
@@ -113,6 +115,47 @@ void DosNamesTest::pathBelow()
         QCOMPARE(QString::fromStdString(*made), dosPath);
 }
 
+void DosNamesTest::splitWords_data()
+{
+    using Words = std::vector<std::string>;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Words>("dosWords");  // quotes kept
+    QTest::addColumn<Words>("arguments"); // quotes dropped
+
+    QTest::newRow("plain words") << "/F:720 -e" << Words{"/F:720", "-e"} << Words{"/F:720", "-e"};
+    QTest::newRow("runs of blanks and tabs") << "  a \t  b  " << Words{"a", "b"} << Words{"a", "b"};
+    QTest::newRow("quoted redirection")
+        << "\"a>OUT.TXT\" y" << Words{"\"a>OUT.TXT\"", "y"} << Words{"a>OUT.TXT", "y"};
+    QTest::newRow("quoted blanks, pipe and caret")
+        << "\"a  b\" \"c|sort\" z \"x^y\"" << Words{"\"a  b\"", "\"c|sort\"", "z", "\"x^y\""}
+        << Words{"a  b", "c|sort", "z", "x^y"};
+    QTest::newRow("unquoted redirection is a word as today") << "a>b c|d" << Words{"a>b", "c|d"} << Words{"a>b", "c|d"};
+    QTest::newRow("empty quotes are an empty word") << "\"\" x" << Words{"\"\"", "x"} << Words{"", "x"};
+    QTest::newRow("quote in the middle of a word")
+        << "ab\"c d\"e f" << Words{"ab\"c d\"e", "f"} << Words{"abc de", "f"};
+    QTest::newRow("unclosed quote runs to the end") << "x \"y  z" << Words{"x", "\"y  z"} << Words{"x", "y  z"};
+    QTest::newRow("UTF-8 stays whole") << "Grüße \"aus München\"" << Words{"Grüße", "\"aus München\""}
+                                       << Words{"Grüße", "aus München"};
+    QTest::newRow("empty") << "" << Words{} << Words{};
+}
+
+// The DOS words joined into a tail split back into the same words.
+void DosNamesTest::splitWords()
+{
+    using Words = std::vector<std::string>;
+    QFETCH(QString, text);
+    QFETCH(Words, dosWords);
+    QFETCH(Words, arguments);
+    const std::string typed = text.toStdString();
+    QCOMPARE(core::SplitDosWords(typed), dosWords);
+    QCOMPARE(core::SplitArguments(typed), arguments);
+    const auto tail = core::DosCommandTail({"/C"}, "C:\\A.BAT", dosWords);
+    QVERIFY(tail);
+    Words whole{"/C", "C:\\A.BAT"};
+    whole.insert(whole.end(), dosWords.begin(), dosWords.end());
+    QCOMPARE(core::SplitDosWords(*tail), whole);
+}
+
 void DosNamesTest::commandTail_data()
 {
     using Words = std::vector<std::string>;
@@ -129,8 +172,9 @@ void DosNamesTest::commandTail_data()
     QTest::newRow("untitled with parameter") << Words{"/C"} << "" << Words{"-e"} << true << "/C -e";
     QTest::newRow("parameter words keep their order")
         << Words{"/C"} << "C:\\A.BAT" << Words{"b", "a", ">", "out"} << true << "/C C:\\A.BAT b a > out";
-    QTest::newRow("quoted parameter stays one word")
-        << Words{"/C"} << "C:\\A.BAT" << Words{"zwei Worte", ""} << true << "/C C:\\A.BAT \"zwei Worte\" \"\"";
+    QTest::newRow("quoted words keep their quotes")
+        << Words{"/C"} << "C:\\A.BAT" << Words{"\"zwei Worte\"", "\"\"", "\"a>b\"", "x\"|\"y"} << true
+        << "/C C:\\A.BAT \"zwei Worte\" \"\" \"a>b\" x\"|\"y";
     const std::string filler(125 - std::string("/C C:\\A.BAT ").size(), 'x');
     QTest::newRow("125 characters fit beside the separator blank")
         << Words{"/C"} << "C:\\A.BAT" << Words{filler} << true << QString::fromStdString("/C C:\\A.BAT " + filler);

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include <unistd.h>
@@ -19,6 +20,16 @@
 namespace {
 
 const QString LaunchFailed = QStringLiteral("Der Befehlsinterpreter konnte nicht gestartet werden.");
+const QString TerminalMissing = QStringLiteral(
+    "Der gewählte Befehlsinterpreter ist ein Linux-Programm und läuft in einem Terminalfenster, "
+    "aber es wurde keines gefunden: weder \"x-terminal-emulator\" noch \"xterm\".\n\n"
+    "Unter Debian installieren Sie xterm im Terminal mit dem Befehl\n"
+    "sudo apt install xterm");
+const QString QuoteInName = QStringLiteral(
+    "Der Dateiname enthält ein Anführungszeichen (\"). Eine solche Datei kann nicht gestartet "
+    "werden, denn das Anführungszeichen würde den Dateinamen im Aufruf des Befehlsinterpreters "
+    "beenden. Bitte benennen Sie die Datei um, oder speichern Sie sie mit \"Speichern unter...\" "
+    "unter einem Namen ohne Anführungszeichen.");
 
 struct Record {
     QString program; // the script's own path as it was started
@@ -246,23 +257,35 @@ void LaunchTest::findProgram_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("interpreterFolder"); // relative to the scratch folder, or as it stands
     QTest::addColumn<QString>("found");             // relative to the scratch folder; empty: not found
+    QTest::addColumn<QStringList>("tamrelDos");     // the files in the user's Tamrel DOS folder
 
-    QTest::newRow("empty name") << QString() << QString() << QString();
+    QTest::newRow("empty name") << QString() << QString() << QString() << QStringList();
     QTest::newRow("a folder of that name is passed over")
-        << QStringLiteral("COMMAND.COM") << QString() << QStringLiteral("b/COMMAND.COM");
+        << QStringLiteral("COMMAND.COM") << QString() << QStringLiteral("b/COMMAND.COM") << QStringList();
     QTest::newRow("exact case wins in its folder")
-        << QStringLiteral("command.com") << QString() << QStringLiteral("b/command.com");
-    QTest::newRow("case is ignored") << QStringLiteral("NDOS.COM") << QString() << QStringLiteral("a/ndos.com");
+        << QStringLiteral("command.com") << QString() << QStringLiteral("b/command.com") << QStringList();
+    QTest::newRow("case is ignored")
+        << QStringLiteral("NDOS.COM") << QString() << QStringLiteral("a/ndos.com") << QStringList();
     QTest::newRow("interpreter folder before PATH")
-        << QStringLiteral("NDOS.COM") << QStringLiteral("i") << QStringLiteral("i/Ndos.Com");
+        << QStringLiteral("NDOS.COM") << QStringLiteral("i") << QStringLiteral("i/Ndos.Com") << QStringList();
+    const QStringList dos{QStringLiteral("COMMAND.COM"), QStringLiteral("ndos.com")};
+    QTest::newRow("Tamrel DOS folder before PATH")
+        << QStringLiteral("COMMAND.COM") << QString() << QStringLiteral("data/tamrel/dos/COMMAND.COM") << dos;
+    QTest::newRow("Tamrel DOS folder, case ignored")
+        << QStringLiteral("NDOS.COM") << QStringLiteral("/nonexistent") << QStringLiteral("data/tamrel/dos/ndos.com")
+        << dos;
+    QTest::newRow("interpreter folder before Tamrel DOS folder")
+        << QStringLiteral("NDOS.COM") << QStringLiteral("i") << QStringLiteral("i/Ndos.Com") << dos;
     QTest::newRow("missing interpreter folder") << QStringLiteral("NDOS.COM") << QStringLiteral("/nonexistent")
-                                                << QStringLiteral("a/ndos.com");
+                                                << QStringLiteral("a/ndos.com") << QStringList();
     QTest::newRow("relative interpreter folder is not used")
-        << QStringLiteral("4DOS.COM") << QStringLiteral(".") << QStringLiteral("b/4dos.com");
-    QTest::newRow("current folder never searched") << QStringLiteral("X.COM") << QString() << QString();
-    QTest::newRow("relative PATH entry never searched") << QStringLiteral("Y.COM") << QString() << QString();
+        << QStringLiteral("4DOS.COM") << QStringLiteral(".") << QStringLiteral("b/4dos.com") << QStringList();
+    QTest::newRow("current folder never searched")
+        << QStringLiteral("X.COM") << QString() << QString() << QStringList();
+    QTest::newRow("relative PATH entry never searched")
+        << QStringLiteral("Y.COM") << QString() << QString() << QStringList();
     QTest::newRow("a name with a folder part is no bare name")
-        << QStringLiteral("../b/COMMAND.COM") << QString() << QString();
+        << QStringLiteral("../b/COMMAND.COM") << QString() << QString() << QStringList();
 }
 
 void LaunchTest::findProgram()
@@ -270,14 +293,20 @@ void LaunchTest::findProgram()
     QFETCH(QString, name);
     QFETCH(QString, interpreterFolder);
     QFETCH(QString, found);
+    QFETCH(QStringList, tamrelDos);
 
     const QString base = testsupport::NewScratchFolder();
-    for (const char *folder : {"a/COMMAND.COM", "b", "i", "cwd/rel"})
+    for (const char *folder : {"a/COMMAND.COM", "b", "i", "cwd/rel", "data/tamrel/dos"})
         QDir(base).mkpath(QLatin1String(folder));
     for (const char *file : {"a/ndos.com", "b/COMMAND.COM", "b/command.com", "b/NDOS.COM", "b/4dos.com",
                              "i/Ndos.Com", "cwd/4DOS.COM", "cwd/X.COM", "cwd/rel/Y.COM"})
         WriteProgram(base + QLatin1Char('/') + QLatin1String(file), "#!/bin/sh\n");
+    for (const QString &file : tamrelDos)
+        WriteProgram(base + QStringLiteral("/data/tamrel/dos/") + file, "\xCD\x20");
     qputenv("PATH", QFile::encodeName(base) + "/a:" + QFile::encodeName(base) + "/b::.:rel");
+    const QByteArray originalData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(base) + "/data");
+    const auto restoreData = qScopeGuard([&] { qputenv("XDG_DATA_HOME", originalData); });
     QDir::setCurrent(base + QStringLiteral("/cwd"));
 
     const QString folder = interpreterFolder.isEmpty() || !QDir::isRelativePath(interpreterFolder)
@@ -457,14 +486,19 @@ void LaunchTest::failures_data()
     QTest::addColumn<bool>("onPath");      // the interpreter lies in the test's PATH folder
     QTest::addColumn<bool>("terminal");    // a terminal can be found
     QTest::addColumn<QString>("fileName"); // the document's name
+    QTest::addColumn<QString>("hint");     // the information box after the error; empty: none
 
     const QString plain = QStringLiteral("TEST.BAT");
-    QTest::newRow("no interpreter chosen") << "F9" << QString() << true << true << plain;
-    QTest::newRow("NDOS.COM only in the current folder") << "F7" << "NDOS.COM" << false << true << plain;
-    QTest::newRow("4DOS.COM nowhere") << "MStarten" << "4DOS.COM" << false << true << plain;
-    QTest::newRow("no terminal") << "TBStart" << "COMMAND.COM" << true << false << plain;
+    QTest::newRow("no interpreter chosen") << "F9" << QString() << true << true << plain << QString();
+    QTest::newRow("NDOS.COM only in the current folder")
+        << "F7" << "NDOS.COM" << false << true << plain << QString();
+    QTest::newRow("4DOS.COM nowhere") << "MStarten" << "4DOS.COM" << false << true << plain << QString();
+    QTest::newRow("no terminal") << "TBStart" << "COMMAND.COM" << true << false << plain << TerminalMissing;
+    QTest::newRow("no terminal, debug run") << "F7" << "4DOS.COM" << true << false << plain << TerminalMissing;
     QTest::newRow("double quote in the document path")
-        << "F9" << "COMMAND.COM" << true << true << QStringLiteral("Bericht \" -C \"Mai.bat");
+        << "F9" << "COMMAND.COM" << true << true << QStringLiteral("Bericht \" -C \"Mai.bat") << QuoteInName;
+    QTest::newRow("double quote, debug run")
+        << "TBDebug" << "NDOS.COM" << true << true << QStringLiteral("q\"x.bat") << QuoteInName;
 }
 
 void LaunchTest::failures()
@@ -474,6 +508,7 @@ void LaunchTest::failures()
     QFETCH(bool, onPath);
     QFETCH(bool, terminal);
     QFETCH(QString, fileName);
+    QFETCH(QString, hint);
 
     if (!interpreter.isEmpty() && !onPath)
         QVERIFY(QFile::remove(bin + QLatin1Char('/') + interpreter));
@@ -487,14 +522,11 @@ void LaunchTest::failures()
     QFile::remove(alt + QStringLiteral("/4dos.com"));
     UseSavedDocument(root + QLatin1Char('/') + fileName);
 
-    auto *box = testsupport::AnswerNextModal([](QWidget *modal) { testsupport::PressKey(modal, Qt::Key_Return); });
-    Trigger(trigger);
-    QTRY_VERIFY(box->done);
-    QVERIFY(box->seen);
-    QCOMPARE(box->caption, QStringLiteral("Fehler"));
-    QCOMPARE(box->text, LaunchFailed);
-    QVERIFY(QApplication::activeModalWidget() == nullptr);
-    QTest::qWait(300);
+    // The error box, then at most one information box saying why.
+    QStringList expected{QStringLiteral("Fehler: ") + LaunchFailed};
+    if (!hint.isEmpty())
+        expected << QStringLiteral("Information: ") + hint;
+    QCOMPARE(testsupport::AnswerInTurn([&] { Trigger(trigger); }), expected);
     QCOMPARE(QDir(records).entryList(QDir::Files), QStringList());
     QCOMPARE(LaunchFile, interpreter);
 }

@@ -57,14 +57,34 @@ const QString NoPrinterInstalled = QStringLiteral(
 const QString SaveFailedText = QStringLiteral(
     "Es konnte nicht gespeichert werden. Das Ziellaufwerk ist voll oder die Datei ist "
     "schreibgeschützt.");
-// Follows the launch error when a debug run would fall to DOSBox's own shell.
+const QString LaunchFailed = QStringLiteral("Der Befehlsinterpreter konnte nicht gestartet werden.");
+// The information boxes that follow the launch error and say what is missing.
+// %1 is the user's Tamrel DOS folder.
 const QString SteppingInterpreterNeeded = QStringLiteral(
     "Der Debug-Modus braucht einen eigenen DOS-Befehlsinterpreter, der die Batchdatei Zeile für "
     "Zeile ausführen kann, zum Beispiel den COMMAND.COM von FreeDOS oder 4DOS. Die eingebaute "
     "Befehlszeile von DOSBox kann das nicht.\n\n"
+    "Den COMMAND.COM von FreeDOS gibt es in den Paketen des FreeDOS-Projekts (Paket FreeCOM). "
+    "Legen Sie ihn mit dem Dateinamen COMMAND.COM in den Ordner\n%1\n(Tamrel legt diesen Ordner "
+    "nicht selbst an) oder in einen Ordner des Suchpfads (PATH).\n\n"
     "Für NDOS oder 4DOS wählen Sie in den Einstellungen \"Alternativer Befehlsinterpreter\" und "
-    "geben unter \"Pfad:\" den Ordner an, in dem NDOS.COM oder 4DOS.COM liegt. Einen anderen "
-    "COMMAND.COM legen Sie in einen Ordner des Suchpfads (PATH).");
+    "geben unter \"Pfad:\" den Ordner an, in dem NDOS.COM oder 4DOS.COM liegt; auch im Ordner "
+    "oben werden sie gefunden.");
+const QString DosBoxMissing = QStringLiteral(
+    "DOS-Programme wie 4DOS.COM oder NDOS.COM und der COMMAND.COM von DOS laufen unter Linux in "
+    "DOSBox, und DOSBox ist nicht installiert.\n\n"
+    "Unter Debian installieren Sie DOSBox im Terminal mit dem Befehl\n"
+    "sudo apt install dosbox");
+const QString TerminalMissing = QStringLiteral(
+    "Der gewählte Befehlsinterpreter ist ein Linux-Programm und läuft in einem Terminalfenster, "
+    "aber es wurde keines gefunden: weder \"x-terminal-emulator\" noch \"xterm\".\n\n"
+    "Unter Debian installieren Sie xterm im Terminal mit dem Befehl\n"
+    "sudo apt install xterm");
+const QString QuoteInDocumentName = QStringLiteral(
+    "Der Dateiname enthält ein Anführungszeichen (\"). Eine solche Datei kann nicht gestartet "
+    "werden, denn das Anführungszeichen würde den Dateinamen im Aufruf des Befehlsinterpreters "
+    "beenden. Bitte benennen Sie die Datei um, oder speichern Sie sie mit \"Speichern unter...\" "
+    "unter einem Namen ohne Anführungszeichen.");
 
 using Handler = void (TMain::*)();
 
@@ -703,6 +723,36 @@ QString InterpreterFolder()
     return alternative && QFileInfo(InterpreterPath).isDir() ? InterpreterPath : QString();
 }
 
+// What the information box after the launch error says, by the launch's result; a debug
+// run may need more than a normal run. A result not listed has no such box.
+struct LaunchHint {
+    platform::LaunchResult result;
+    QString afterRun;
+    QString afterDebugRun;
+};
+
+std::vector<LaunchHint> LaunchHints()
+{
+    const QString stepping = SteppingInterpreterNeeded.arg(platform::TamrelDosFolder());
+    return {
+        {platform::LaunchResult::NoDosBox, DosBoxMissing, DosBoxMissing + QStringLiteral("\n\n") + stepping},
+        {platform::LaunchResult::NoTerminal, TerminalMissing, TerminalMissing},
+        {platform::LaunchResult::NeedsSteppingInterpreter, stepping, stepping},
+        {platform::LaunchResult::QuoteInName, QuoteInDocumentName, QuoteInDocumentName},
+    };
+}
+
+void ShowLaunchFailure(TMain &main, platform::LaunchResult result, bool debugRun)
+{
+    platform::ShowError(&main, LaunchFailed);
+    for (const LaunchHint &hint : LaunchHints()) {
+        if (hint.result == result) {
+            platform::ShowInformation(&main, debugRun ? hint.afterDebugRun : hint.afterRun);
+            return;
+        }
+    }
+}
+
 // Saves, builds the tail and starts the interpreter. A failed or cancelled save does not
 // stop the run: the save reports its own failure.
 void RunDocument(TMain &main, bool debugRun)
@@ -713,13 +763,14 @@ void RunDocument(TMain &main, bool debugRun)
     const core::CommandLine line = build(CloseAfterRun, DocumentPath.toStdString(), StartParameter.toStdString());
     SwitchLetter = QLatin1Char(line.SwitchLetter);
     LaunchParameters = QString::fromStdString(line.LaunchParameters);
-    const platform::LaunchRequest request{LaunchFile, LaunchParameters, DocumentPath, InterpreterFolder(), debugRun};
+    QStringList switches;
+    for (const std::string &word : line.Switches)
+        switches << QString::fromStdString(word);
+    const platform::LaunchRequest request{LaunchFile,     switches,          DocumentPath,
+                                          StartParameter, InterpreterFolder(), debugRun};
     const platform::LaunchResult result = platform::LaunchInterpreter(&main, request);
-    if (result == platform::LaunchResult::Started)
-        return;
-    platform::ShowError(&main, QStringLiteral("Der Befehlsinterpreter konnte nicht gestartet werden."));
-    if (result == platform::LaunchResult::NeedsSteppingInterpreter)
-        platform::ShowInformation(&main, SteppingInterpreterNeeded);
+    if (result != platform::LaunchResult::Started)
+        ShowLaunchFailure(main, result, debugRun);
 }
 
 } // namespace
