@@ -1,6 +1,6 @@
 // DOS names and command tails: a short name is a DOS name, a path below a mounted folder
 // comes out as the same names in capitals, and a command tail splits back into the
-// words it was built from and fits into DOS's room for it.
+// words it was built from, keeps the user's quotes and fits into DOS's room for it.
 #include "core/DosNames.h"
 #include "fuzz/FuzzCheck.h"
 
@@ -18,6 +18,9 @@ namespace {
 
 using fuzz::Require;
 using Words = std::vector<std::string>;
+
+// The switches a run puts before the document.
+constexpr const char *Switches[] = {"/Y", "/C", "/K"};
 
 char Capital(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
@@ -80,32 +83,6 @@ void CheckShortNamesReached(const std::string &folder, const Words &names, char 
     Require(core::DosPathBelow(folder, path, drive) == expected, "short names below the folder are reached");
 }
 
-// How DOS reads a tail into words: blanks and tabs separate them, quotes group and are
-// not part of the word.
-Words SplitTail(std::string_view tail)
-{
-    Words words;
-    std::string current;
-    bool inWord = false, quoted = false;
-    for (const char c : tail) {
-        if (c == '"') {
-            quoted = !quoted;
-            inWord = true;
-        } else if (!quoted && (c == ' ' || c == '\t')) {
-            if (inWord)
-                words.push_back(current);
-            current.clear();
-            inWord = false;
-        } else {
-            current += c;
-            inWord = true;
-        }
-    }
-    if (inWord)
-        words.push_back(current);
-    return words;
-}
-
 bool HoldsLineBreak(const std::string &word)
 {
     return word.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
@@ -120,31 +97,53 @@ std::size_t ShortestTail(const Words &words)
     return length;
 }
 
-void CheckTail(const Words &before, const std::string &document, const Words &after)
+Words Joined(Words first, const Words &second)
 {
-    Words all = before;
-    if (!document.empty())
-        all.push_back(document);
-    all.insert(all.end(), after.begin(), after.end());
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
 
-    const std::optional<std::string> tail = core::DosCommandTail(before, document, after);
+// The characters that redirect or start a further command ("^" in 4DOS) where they stand
+// outside quotes.
+std::string UnquotedCommandCharacters(std::string_view text)
+{
+    std::string found;
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && std::string_view("<>|^").find(c) != std::string_view::npos)
+            found += c;
+    }
+    return found;
+}
+
+// The tail of a run: the switches, the document and the start parameter's words with the
+// quotes the user typed. Read back, it gives the same words, also with the quotes
+// dropped as a program's argument list has them, and what was quoted stays quoted.
+void CheckTail(const Words &switches, const std::string &document, const std::string &parameter)
+{
+    const Words parameterWords = core::SplitDosWords(parameter);
+    const Words lead = document.empty() ? switches : Joined(switches, {document});
+    const Words all = Joined(lead, parameterWords);
+
+    const std::optional<std::string> tail = core::DosCommandTail(switches, document, parameterWords);
     if (!tail) {
-        // Quoted, each word takes two more at most.
-        Require(std::any_of(all.begin(), all.end(), HoldsLineBreak)
-                    || ShortestTail(all) + 2 * all.size() + 1 > core::MaxDosTail,
+        Require(std::any_of(all.begin(), all.end(), HoldsLineBreak) || ShortestTail(all) + 1 > core::MaxDosTail,
                 "a tail is refused only for a line break or its length");
         return;
     }
     Require(tail->size() + 1 <= core::MaxDosTail, "a tail fits MaxDosTail with its separator blank");
-    Require(SplitTail(*tail) == all, "a tail splits back into its words");
-}
-
-// The words of a start parameter as the launch hands them over: split at blanks with
-// quotes dropped, so that no word holds a quote or a blank of its own outside quotes.
-std::string WithoutQuotes(std::string word)
-{
-    std::erase(word, '"');
-    return word;
+    Require(!HoldsLineBreak(*tail), "a tail holds no line break");
+    Require(core::SplitDosWords(*tail) == all, "a tail splits back into its words");
+    Require(core::SplitArguments(*tail) == Joined(lead, core::SplitArguments(parameter)),
+            "a tail reads as the same arguments as the start parameter");
+    std::string leadText;
+    for (const std::string &word : lead)
+        leadText += word;
+    Require(UnquotedCommandCharacters(*tail)
+                == UnquotedCommandCharacters(leadText) + UnquotedCommandCharacters(parameter),
+            "what the user quoted stays quoted");
 }
 
 } // namespace
@@ -167,13 +166,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CheckPathBelow(folder, path, drive);
     CheckShortNamesReached(folder, {name, rest}, drive);
 
-    Words before;
+    Words switches;
     for (int i = 0; i < switchCount; ++i)
-        before.push_back(WithoutQuotes(input.ConsumeRandomLengthString()));
-    Words after;
-    while (input.remaining_bytes() > 0)
-        after.push_back(WithoutQuotes(input.ConsumeRandomLengthString()));
+        switches.push_back(input.PickValueInArray(Switches));
     const std::string document = core::DosPathBelow(folder, path, drive).value_or("");
-    CheckTail(before, document, after);
+    CheckTail(switches, document, input.ConsumeRemainingBytesAsString());
     return 0;
 }
