@@ -6,8 +6,11 @@
 namespace core {
 namespace {
 
-// Besides letters and digits, these are the characters a DOS file name may hold.
-constexpr std::string_view SpecialNameCharacters = "!#$%&'()-@^_`{}~";
+// Besides letters and digits, these are the characters a DOS file name may hold, but for
+// "%" and "^": the names go on DOS command lines unquoted, where 4DOS and NDOS expand
+// variables at "%" and start a second command at "^". Such a file is reached through a
+// short name without them.
+constexpr std::string_view SpecialNameCharacters = "!#$&'()-@_`{}~";
 
 // DOS opens these devices for a file of the same name, whatever its extension.
 constexpr std::array<std::string_view, 12> DeviceNames = {

@@ -417,9 +417,16 @@ void DosBoxTest::drives_data()
         << longFolder << "work/T.BAT" << "" << close << ""
         << QStringList{"@MOUNT C \"@/C\"", "@MOUNT D \"~/work\"", "@C:", "@CALL D:\\T.BAT", "@EXIT"}
         << QStringList{"@/C=~/" + longFolder};
-    QTest::newRow("percent signs reach DOS as they are")
+    // 4DOS and NDOS would expand "%" and split at "^" in a name: such a file goes through a link.
+    QTest::newRow("percent signs reach DOS as they are, a name with one through a link")
         << "100%" << "100%/50%.BAT" << "" << close << "%PATH%"
-        << QStringList{"@MOUNT C \"~/100%%\"", "@C:", "@CALL C:\\50%%.BAT %%PATH%%", "@EXIT"} << none;
+        << QStringList{"@MOUNT C \"~/100%%\"", "@MOUNT D \"@/D\"", "@C:", "@CALL D:\\50.BAT %%PATH%%", "@EXIT"}
+        << QStringList{"@/D/50.BAT=~/100%/50%.BAT"};
+    QTest::newRow("a caret in the document's name, through a link")
+        << "work" << "work/a^b.bat" << "4dos/4dos.com" << close << ""
+        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@/D\"", "@MOUNT E \"~/4dos\"", "@C:",
+                       "@E:\\4DOS.COM /C D:\\AB.BAT", "@EXIT"}
+        << QStringList{"@/D/AB.BAT=~/work/a^b.bat"};
     QTest::newRow("quoted redirection stays quoted for DOSBox's shell")
         << "work" << "work/T.BAT" << "" << close << "\"a>OUT.TXT\" y"
         << QStringList{"@MOUNT C \"~/work\"", "@C:", "@CALL C:\\T.BAT \"a>OUT.TXT\" y", "@EXIT"} << none;

@@ -33,7 +33,9 @@ void DosNamesTest::dosName_data()
     QTest::newRow("8.3") << "FILE.BAT" << true;
     QTest::newRow("lower case") << "test.bat" << true;
     QTest::newRow("no extension") << "MAKEFILE" << true;
-    QTest::newRow("special characters") << "A-B_C~1!.$%&" << true;
+    QTest::newRow("special characters") << "A-B_C~1!.$#&" << true;
+    QTest::newRow("a command separator of 4DOS") << "A^B.BAT" << false;
+    QTest::newRow("a variable sign") << "100%.BAT" << false;
     QTest::newRow("nine characters") << "ABCDEFGHI.BAT" << false;
     QTest::newRow("long extension") << "FILE.BATCH" << false;
     QTest::newRow("two dots") << "A.B.C" << false;
