@@ -1,6 +1,9 @@
 // The code pages of documents: bytes decode and encode back to themselves, line breaks
 // as CR LF; text encodes and decodes back to itself, with '?' for what the set cannot
-// hold; the UTF-8 wrappers of the core give the bytes back. In every character set.
+// hold; the UTF-8 wrappers of the core give the bytes back; reading a text again in
+// another set equals saving in one and opening in the other; the guess takes any bytes.
+// In every character set.
+#include "core/CharacterSetGuess.h"
 #include "core/CodePage.h"
 #include "core/DocumentText.h"
 #include "fuzz/FuzzCheck.h"
@@ -101,6 +104,19 @@ void CheckSet(std::string_view bytes, CharacterSet set)
             name);
     // Any text, also broken UTF-8, gives at most one byte per byte.
     Require(core::Utf8ToBytes(set, bytes).size() <= bytes.size(), "UTF-8 never encodes longer", name);
+
+    const std::u16string missing = core::MissingCharacters(text, set);
+    for (const char16_t ch : text)
+        Require(core::IsRepresentable(set, ch) || ch == u'\r' || ch == u'\n' || ch == core::ParagraphSeparator
+                    || missing.find(ch) != std::u16string::npos,
+                "every character the set lacks is named", name);
+
+    for (const CharacterSet read : CharacterSets) {
+        std::vector<char16_t> out(text.size());
+        core::RereadDocument(text, out.data(), set, read);
+        Require(std::u16string(out.data(), out.size()) == Decoded(Encoded(text, set), read),
+                "reading again equals saving then opening in the other set", name);
+    }
 }
 
 } // namespace
@@ -110,5 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     for (const CharacterSet set : CharacterSets)
         CheckSet(bytes, set);
+    core::GuessCharacterSet(bytes);
     return 0;
 }
