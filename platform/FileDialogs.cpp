@@ -4,6 +4,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -83,6 +84,20 @@ protected:
             return;
         chosenFile = file;
         QDialog::accept();
+    }
+
+    // The completion list of the name field is a window of its own: one still to come for
+    // a folder that is being read would open after the dialog has closed and take the
+    // keys meant for the main window. The field gives up the focus, so no completion
+    // follows, and a list already open closes.
+    void done(int result) override
+    {
+        if (QLineEdit *field = NameField()) {
+            field->clearFocus();
+            if (QCompleter *completer = field->completer())
+                completer->popup()->hide();
+        }
+        QFileDialog::done(result);
     }
 
 private:
