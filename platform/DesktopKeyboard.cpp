@@ -1,9 +1,8 @@
 #include "platform/DesktopKeyboard.h"
 
 #include "core/DosKeyboard.h"
+#include "platform/SafeFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
@@ -50,11 +49,8 @@ std::string XServerLayouts()
 
 std::string KeyboardDefaultsLayouts(const QString &path)
 {
-    const QFileInfo info(path);
-    QFile file(path);
-    if (!info.isFile() || info.size() > MaxSettingsSize || !file.open(QIODevice::ReadOnly))
-        return {};
-    return core::LayoutsOfKeyboardDefaults(file.read(MaxSettingsSize).toStdString());
+    const std::optional<QByteArray> text = ReadRegularFile(path, MaxSettingsSize);
+    return text ? core::LayoutsOfKeyboardDefaults(text->toStdString()) : std::string();
 }
 
 } // namespace

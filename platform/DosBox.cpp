@@ -5,6 +5,7 @@
 #include "core/DosNames.h"
 #include "platform/DesktopKeyboard.h"
 #include "platform/Launch.h"
+#include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,9 +92,8 @@ bool UserChoosesKeyboardLayout()
     const QFileInfoList files =
         QDir(UserSettingsFolder()).entryInfoList({QStringLiteral("dosbox-*.conf")}, QDir::Files);
     return std::any_of(files.begin(), files.end(), [](const QFileInfo &info) {
-        QFile file(info.filePath());
-        return info.size() <= MaxUserConfigurationSize && file.open(QIODevice::ReadOnly)
-            && core::ChoosesKeyboardLayout(file.read(MaxUserConfigurationSize).toStdString());
+        const std::optional<QByteArray> text = ReadRegularFile(info.filePath(), MaxUserConfigurationSize);
+        return text && core::ChoosesKeyboardLayout(text->toStdString());
     });
 }
 

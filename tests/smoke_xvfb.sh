@@ -1,33 +1,49 @@
 #!/usr/bin/env bash
-# Starts the real program in a real X window under Xvfb, checks that its main window
-# appears with the untitled title, and closes it through the window manager protocol.
+# Starts the real program in a real X window under Xvfb and checks that its main window
+# appears with the untitled title. A whole path typed quickly into the open dialog and
+# confirmed at once opens the file, and the keys that follow still reach the main window
+# (no completion list of the closed dialog is left open to take them): Datei > Beenden
+# ends the program and writes the configuration.
 set -euo pipefail
 program=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export WORK="$work"
-mkdir -p "$work/config"
+mkdir -p "$work/config" "$work/docs"
 printf '0\r\n0\r\n\r\n@\r\n' > "$work/expected.ini"
 printf '0\r\n0\r\n\r\n@\r\na fifth line is never read\r\n' > "$work/config/Tamrel.INI"
+printf 'ECHO hallo\r\n' > "$work/docs/run.bat"
 export XDG_CONFIG_HOME="$work/config"
 cd "$work"
 exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   "$1" & pid=$!
-  for i in $(seq 1 100); do
-    if xwininfo -root -tree 2>/dev/null | grep -q "Unbenannt - Tamrel 1.0"; then found=1; break; fi
-    sleep 0.1
-  done
-  if [ -z "${found:-}" ]; then echo "main window did not appear"; kill $pid; exit 1; fi
+  # Waits up to ten seconds for a window of that name and prints it.
+  window() {
+    for i in $(seq 1 100); do
+      xdotool search --name "$1" 2>/dev/null | head -n 1 | grep . && return 0
+      sleep 0.1
+    done
+    return 1
+  }
+  win=$(window "Unbenannt - Tamrel 1.0") || { echo "main window did not appear"; kill $pid; exit 1; }
   echo "main window shown: Unbenannt - Tamrel 1.0"
+  xdotool windowfocus --sync "$win"
+  xdotool key --clearmodifiers ctrl+o
+  window "^Öffnen$" >/dev/null || { echo "open dialog did not appear"; kill $pid; exit 1; }
+  sleep 0.5
+  xdotool type --delay 15 "$WORK/docs/run.bat"
+  xdotool key Return
+  win=$(window "run.bat - Tamrel 1.0") || { echo "file not opened"; kill $pid; exit 1; }
+  echo "opened: run.bat - Tamrel 1.0"
+  sleep 1.5 # time for a late completion list to appear
   # Datei > Beenden through the keyboard: the real close request, which writes the
   # configuration file and ends the program.
-  win=$(xdotool search --name "Unbenannt - Tamrel 1.0" | head -n 1)
-  xdotool windowfocus --sync "$win"
+  xdotool windowfocus --sync "$win" || true
   xdotool key --clearmodifiers alt+d
   sleep 0.3
   xdotool key b
   for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-  if kill -0 $pid 2>/dev/null; then echo "program did not end"; kill $pid; exit 1; fi
+  if kill -0 $pid 2>/dev/null; then echo "program did not end: the keys did not reach the main window"; kill $pid; exit 1; fi
   wait $pid
   echo "program ended through Datei > Beenden"
   cmp "$WORK/expected.ini" "$WORK/config/Tamrel.INI" || { echo "configuration not written"; exit 1; }
