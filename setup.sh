@@ -8,6 +8,8 @@ cd "$(dirname "$0")"
 packages=(cmake g++ qt6-base-dev libxcb1-dev qt6-translations-l10n xterm dosbox)
 if [ "${1:-}" = test ]; then
   packages+=(xvfb xauth x11-utils xdotool cups poppler-utils nasm clang libclang-rt-14-dev)
+  # the desktop's file types and default programs, asked by the installation test
+  packages+=(shared-mime-info xdg-utils desktop-file-utils libglib2.0-bin libfile-mimeinfo-perl)
 fi
 
 missing=()
