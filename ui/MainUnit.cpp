@@ -5,8 +5,10 @@
 #include "core/CommandLine.h"
 #include "core/Configuration.h"
 #include "core/DocumentText.h"
+#include "core/StartArguments.h"
 #include "platform/Dialogs.h"
 #include "platform/FileDialogs.h"
+#include "platform/FileDrops.h"
 #include "platform/HelpViewer.h"
 #include "platform/Launch.h"
 #include "platform/MessageBoxes.h"
@@ -23,6 +25,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -312,6 +315,28 @@ void TEdit::insertFromMimeData(const QMimeData *source)
     QPlainTextEdit::insertFromMimeData(&plain);
 }
 
+// A dragged file is opened, not inserted as its address; dragged text goes in as text.
+void TEdit::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (platform::AnswerFileDrag(*event).Kind == platform::DropKind::Text)
+        QPlainTextEdit::dragEnterEvent(event);
+}
+
+void TEdit::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (platform::AnswerFileDrag(*event).Kind == platform::DropKind::Text)
+        QPlainTextEdit::dragMoveEvent(event);
+}
+
+void TEdit::dropEvent(QDropEvent *event)
+{
+    const platform::DropContent content = platform::AnswerFileDrag(*event);
+    if (content.Kind == platform::DropKind::Text)
+        QPlainTextEdit::dropEvent(event);
+    else if (content.Kind == platform::DropKind::LocalFile && FileDropped)
+        FileDropped(content.File);
+}
+
 QString ConfigurationFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
@@ -331,6 +356,7 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent)
     Status->setAccessibleName(QStringLiteral("Status"));
     Status->installEventFilter(this);
     Status->setMouseTracking(true);
+    setAcceptDrops(true);
     resize(515, 396);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(0, 0), size());
@@ -344,7 +370,9 @@ TMain::~TMain() = default;
 
 void TMain::CreateEditor()
 {
-    Edit = new TEdit(this);
+    auto *edit = new TEdit(this);
+    edit->FileDropped = [this](const QString &file) { QueueDroppedFile(file); };
+    Edit = edit;
     Edit->setObjectName(QStringLiteral("Edit"));
     Edit->setAccessibleName(QStringLiteral("Edit"));
     QFont font(QStringLiteral("Courier"));
@@ -454,7 +482,7 @@ void TMain::ToolbarFloatingChanged(bool floating)
 
 void TMain::FormCreate()
 {
-    ProgramTitle = QStringLiteral("Tamrel 1.0");
+    ProgramTitle = QString::fromLatin1(core::ProgramTitleText);
     Edit->document()->setModified(false);
     AdoptCharacterSet(core::CharacterSet::Ansi);
     DocumentName = UntitledName;
@@ -618,13 +646,14 @@ QString TMain::RunFileDialog(QFileDialog *&dialog, bool save)
         dialog = platform::MakeFileDialog(this, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen,
                                           save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
     const QString file = platform::RunFileDialog(*dialog);
-    if (file.isEmpty())
-        return file;
-    // As on the platform of origin, the current folder follows the chosen file, so that a
-    // batch file normally runs in its own folder.
-    QDir::setCurrent(QFileInfo(file).absolutePath());
+    if (!file.isEmpty())
+        FollowChosenFile(file);
     return file;
 }
+
+// As on the platform of origin, the current folder follows the chosen file, so that a
+// batch file normally runs in its own folder.
+void TMain::FollowChosenFile(const QString &file) { QDir::setCurrent(QFileInfo(file).absolutePath()); }
 
 TMain::SaveOutcome TMain::SaveDocumentFirst()
 {
@@ -684,13 +713,42 @@ void TMain::TBNeuClick()
 
 void TMain::TBOeffnenClick()
 {
+    OpenFileChosenBy([this] { return RunOpenDialog(); });
+}
+
+void TMain::OpenNamedFile(const QString &file)
+{
+    OpenFileChosenBy([this, &file] {
+        FollowChosenFile(file);
+        return file;
+    });
+}
+
+// The drop is answered first; the question and the messages come from the event loop, so
+// that no modal box keeps the program the file came from waiting.
+void TMain::QueueDroppedFile(const QString &file)
+{
+    QMetaObject::invokeMethod(this, [this, file] { OpenNamedFile(file); }, Qt::QueuedConnection);
+}
+
+void TMain::StartNamedDocument(const QString &file)
+{
+    FollowChosenFile(file);
+    MakeUntitled();
+    AdoptFile(file);
+}
+
+// Open with its question first; chooseFile stands where the open dialog is run and
+// returns an empty name for a cancelled choice.
+void TMain::OpenFileChosenBy(const std::function<QString()> &chooseFile)
+{
     if (!Edit->document()->isModified()) {
-        OpenChosenFileUnguarded(RunOpenDialog());
+        OpenChosenFileUnguarded(chooseFile());
         return;
     }
     switch (ConfirmUnsaved()) {
     case platform::AnswerNo:
-        OpenChosenFileUnguarded(RunOpenDialog());
+        OpenChosenFileUnguarded(chooseFile());
         break;
     case platform::AnswerYes: {
         // Guarded as a whole: a failure in saving or loading shows the save message.
@@ -701,7 +759,7 @@ void TMain::TBOeffnenClick()
         }
         if (saved == SaveOutcome::Cancelled)
             break;
-        const QString file = RunOpenDialog();
+        const QString file = chooseFile();
         if (!file.isEmpty() && !LoadAndAdopt(file))
             SaveFailed();
         break;
@@ -939,4 +997,29 @@ bool TMain::eventFilter(QObject *watched, QEvent *event)
     if (watched == Status && event->type() == QEvent::MouseMove)
         StatusMouseMove();
     return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Files dropped onto the window -------------------------------------------------------------
+
+// Drops beside the editor (toolbar, status bar) reach the window: a file is opened there
+// too, text is not taken.
+void TMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (platform::AnswerFileDrag(*event).Kind == platform::DropKind::Text)
+        event->ignore();
+}
+
+void TMain::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (platform::AnswerFileDrag(*event).Kind == platform::DropKind::Text)
+        event->ignore();
+}
+
+void TMain::dropEvent(QDropEvent *event)
+{
+    const platform::DropContent content = platform::AnswerFileDrag(*event);
+    if (content.Kind == platform::DropKind::LocalFile)
+        QueueDroppedFile(content.File);
+    else if (content.Kind == platform::DropKind::Text)
+        event->ignore();
 }

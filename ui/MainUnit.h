@@ -7,6 +7,7 @@
 
 #include "core/CodePage.h"
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -50,10 +51,16 @@ class TEdit : public QPlainTextEdit
 public:
     explicit TEdit(QWidget *parent) : QPlainTextEdit(parent) {}
 
+    // Called with a local file dropped onto the editor, from the drop handler.
+    std::function<void(const QString &)> FileDropped;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 };
 
 class TMain : public QMainWindow
@@ -98,6 +105,15 @@ public:
     // DocumentCharacterSet := set, shown by the radio items.
     void AdoptCharacterSet(core::CharacterSet set);
 
+    // Files named from outside: opened as Open opens the file its dialog returns, with
+    // the same question first and the same messages.
+    void OpenNamedFile(const QString &file);
+    // The same for a dropped file, once the drop has been answered.
+    void QueueDroppedFile(const QString &file);
+    // An empty, unmodified document that already carries the name and path of a file
+    // still to be written.
+    void StartNamedDocument(const QString &file);
+
     // Menu handlers.
     void MNeuClick();
     void MOeffnenClick();
@@ -137,6 +153,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 public:
@@ -149,6 +168,8 @@ private:
     QString RunOpenDialog();
     QString RunSaveDialog();
     QString RunFileDialog(QFileDialog *&dialog, bool save);
+    static void FollowChosenFile(const QString &file);
+    void OpenFileChosenBy(const std::function<QString()> &chooseFile);
     void OpenChosenFileUnguarded(const QString &file);
     bool LoadAndAdopt(const QString &file);
     void ConvertTo(core::CharacterSet set);

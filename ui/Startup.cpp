@@ -8,6 +8,8 @@
 #include "ui/SetupDlgUnit.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QPlainTextEdit>
 #include <QSessionManager>
@@ -58,6 +60,17 @@ void CreateForms()
     BefehlDlg = new TBefehlDlg(Main);
     SetupDlg = new TSetupDlg(Main);
     ParameterDlg = new TParameterDlg(Main);
+}
+
+void OpenStartFile(const QString &file)
+{
+    const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(file));
+    const QFileInfo info(path);
+    // A link that leads nowhere is a file that exists, and cannot be read.
+    if (!info.exists() && !info.isSymLink() && info.absoluteDir().exists())
+        Main->StartNamedDocument(path);
+    else
+        Main->OpenNamedFile(path);
 }
 
 void DestroyForms()
