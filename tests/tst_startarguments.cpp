@@ -83,6 +83,7 @@ private slots:
     void programWithoutDisplay_data();
     void programWithoutDisplay();
     void argumentsAfterEndOfOptionsNeverReachQt();
+    void programOpensFileWithQtsOption();
     void startFile_data();
     void startFile();
     void newFileIsSavedWithoutAsking();
@@ -204,7 +205,32 @@ void StartArgumentsTest::argumentsAfterEndOfOptionsNeverReachQt()
     const ProgramRun run = RunProgramWithoutDisplay({"--", "-platform", "offscreen"});
     QVERIFY2(run.finished, "the program started: Qt took options from after \"--\"");
     QVERIFY(run.crashed || run.exitCode != 0);
-    QVERIFY2(run.errors.contains(QStringLiteral("could not connect to display")), qPrintable(run.errors));
+    QVERIFY2(run.errors.contains(QStringLiteral("no Qt platform plugin could be initialized")), qPrintable(run.errors));
+}
+
+// The built program, started with Qt's option before the file: Qt takes "-platform
+// offscreen" and needs no display, and the file is opened, which moves the program into
+// the file's folder.
+void StartArgumentsTest::programOpensFileWithQtsOption()
+{
+    const QString program = qEnvironmentVariable("TAMREL_PROGRAM");
+    if (program.isEmpty())
+        QSKIP("needs the built program (TAMREL_PROGRAM)");
+    QDir(Folder).mkpath(QStringLiteral("sub"));
+    testsupport::WriteFile(Folder + QStringLiteral("/sub/TEST.BAT"), "ECHO\r\n");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        environment.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(Folder);
+    process.start(program, {"-platform", "offscreen", "sub/TEST.BAT"});
+    QVERIFY(process.waitForStarted());
+    const QString folderOfProgram = QStringLiteral("/proc/%1/cwd").arg(process.processId());
+    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(folderOfProgram).symLinkTarget(), Folder + QStringLiteral("/sub"), 20000);
+    QCOMPARE(process.state(), QProcess::Running);
+    process.kill();
+    process.waitForFinished();
 }
 
 void StartArgumentsTest::startFile_data()
