@@ -10,7 +10,7 @@ namespace {
 // The options that the toolkit takes out of its argument list, with or without a second
 // leading dash. Those that take the next word as their value:
 constexpr std::array ToolkitValueOptions = {
-    "platform", "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry", "geometry",
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
     "qwindowtitle", "title", "qwindowicon", "icon", "session", "style", "stylesheet", "display", "name", "visual",
 };
 // Those that stand alone:
@@ -30,8 +30,9 @@ bool Contains(const std::array<const char *, N> &names, std::string_view word)
 template <size_t N>
 bool StartsWithOneOf(const std::array<const char *, N> &prefixes, std::string_view word)
 {
-    return std::any_of(prefixes.begin(), prefixes.end(),
-                       [word](const char *prefix) { return word.starts_with(prefix) && word.size() > std::string_view(prefix).size(); });
+    return std::any_of(prefixes.begin(), prefixes.end(), [word](const char *prefix) {
+        return word.starts_with(prefix) && word.size() > std::string_view(prefix).size();
+    });
 }
 
 // The option's name without its one or two leading dashes.
