@@ -77,7 +77,8 @@ StartArguments ParseStartArguments(const std::vector<std::string> &arguments)
         const std::string_view name = OptionName(word);
         if (Contains(ToolkitValueOptions, name)) {
             result.ToolkitArguments.push_back(word);
-            if (at + 1 < arguments.size())
+            // "--" ends the options even where a value is due: nothing after it is Qt's.
+            if (at + 1 < arguments.size() && arguments[at + 1] != "--")
                 result.ToolkitArguments.push_back(arguments[++at]);
         } else if (Contains(ToolkitFlagOptions, name) || StartsWithOneOf(ToolkitJoinedOptions, name)) {
             result.ToolkitArguments.push_back(word);

@@ -139,6 +139,7 @@ void StartArgumentsTest::parse_data()
     QTest::newRow("Qt before --, file after")
         << QStringList{"-reverse", "--", "-style", "B.BAT"} << run << "-style" << QStringList{"-reverse"};
     QTest::newRow("value missing at the end") << QStringList{"-platform"} << run << none << QStringList{"-platform"};
+    QTest::newRow("-- where a value is due") << QStringList{"-style", "--", "-reverse"} << run << "-reverse" << QStringList{"-style"};
     QTest::newRow("empty word is no file") << QStringList{"", "B.BAT"} << run << "B.BAT" << QStringList{};
     QTest::newRow("lone dash is a file") << QStringList{"-"} << run << "-" << QStringList{};
     QTest::newRow("--help") << QStringList{"--help"} << usage << none << QStringList{};
