@@ -2,6 +2,7 @@
 
 #include "core/Configuration.h"
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 
@@ -70,13 +71,17 @@ constexpr ProblemText ProblemTexts[] = {
      "auch <, > und |."},
 };
 
-const ProblemText &TextOf(BatchProblem problem)
+// The table lists the problems in their order.
+constexpr bool InProblemOrder()
 {
-    for (const ProblemText &text : ProblemTexts)
-        if (text.Problem == problem)
-            return text;
-    return ProblemTexts[0];
+    for (size_t i = 0; i < std::size(ProblemTexts); ++i)
+        if (ProblemTexts[i].Problem != BatchProblem(i))
+            return false;
+    return std::size(ProblemTexts) == size_t(BatchProblem::OddQuotes) + 1;
 }
+static_assert(InProblemOrder());
+
+const ProblemText &TextOf(BatchProblem problem) { return ProblemTexts[size_t(problem)]; }
 
 // MS-DOS tells labels apart by this many characters.
 constexpr size_t LabelSignificance = 8;
@@ -157,7 +162,7 @@ size_t OperandEnd(std::u16string_view line, size_t p)
 // The keyword (in capitals) stands at p as a word of its own, in any case.
 bool IsWordAt(std::u16string_view line, size_t p, std::u16string_view keyword)
 {
-    if (p > line.size() || line.size() - p < keyword.size())
+    if (p > line.size() || line.size() - p < keyword.size() || Capital(line[p]) != keyword[0])
         return false;
     if (!EqualIgnoringCase(line.substr(p, keyword.size()), keyword))
         return false;
@@ -171,13 +176,27 @@ bool IsSwitchAt(std::u16string_view line, size_t p, char16_t letter)
            && (p + 2 == line.size() || !IsWordCharacter(line[p + 2]));
 }
 
-std::u16string LabelKey(std::u16string_view name)
+// The first eight characters of a label in capitals, blank-padded: what MS-DOS compares.
+using LabelKey = std::array<char16_t, LabelSignificance>;
+
+LabelKey KeyOf(std::u16string_view name)
 {
-    std::u16string key(name.substr(0, LabelSignificance));
-    for (char16_t &c : key)
-        c = Capital(c);
+    LabelKey key;
+    key.fill(u' ');
+    for (size_t i = 0; i < key.size() && i < name.size(); ++i)
+        key[i] = Capital(name[i]);
     return key;
 }
+
+struct LabelKeyHash {
+    size_t operator()(const LabelKey &key) const
+    {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const char16_t c : key)
+            hash = (hash ^ c) * 1099511628211ull;
+        return size_t(hash);
+    }
+};
 
 enum class LineKind { Comment, Label, Command };
 
@@ -230,7 +249,7 @@ struct Label {
     size_t Line;
 };
 
-using Labels = std::unordered_map<std::u16string, Label>;
+using Labels = std::unordered_map<LabelKey, Label, LabelKeyHash>;
 
 // The first label of each key, as MS-DOS's GOTO searches from the top of the file.
 Labels CollectLabels(std::u16string_view text)
@@ -242,7 +261,7 @@ Labels CollectLabels(std::u16string_view text)
             return;
         const std::u16string_view name = LabelName(line, start.At);
         if (!name.empty())
-            labels.try_emplace(LabelKey(name), Label{name, number});
+            labels.try_emplace(KeyOf(name), Label{name, number});
     });
     return labels;
 }
@@ -379,11 +398,12 @@ Command ReadCommand(std::u16string_view line, size_t p, std::vector<BatchFinding
     return command;
 }
 
-// &&, || and & outside quotes, and a block opened at the line's end.
-void CheckSeparators(std::u16string_view line, size_t commandAt, size_t end, LineFindings &findings)
+// &&, || and & outside quotes, and a block opened at the line's end. Without quotes,
+// & and | (scan) the line's end alone is looked at.
+void CheckSeparators(std::u16string_view line, size_t commandAt, size_t end, bool scan, LineFindings &findings)
 {
     bool quoted = false;
-    for (size_t i = 0; i < end; ++i) {
+    for (size_t i = 0; scan && i < end; ++i) {
         const char16_t c = line[i];
         if (c == u'"') {
             quoted = !quoted;
@@ -423,16 +443,21 @@ size_t FourDosVariableEnd(std::u16string_view line, size_t p)
     return p < line.size() && line[p] == u'%' ? p + 1 : p;
 }
 
+// A line reports each problem of check 5 once: the first of its kind.
+void AddOnce(std::vector<BatchFinding> &found, const BatchFinding &finding)
+{
+    for (const BatchFinding &earlier : found)
+        if (earlier.Problem == finding.Problem)
+            return;
+    found.push_back(finding);
+}
+
 // COMMAND.COM: %% and %0..%9 are fine, %NAME% is a variable (cmd.exe's own in front of
 // the ECHO text are reported), any other "%" is dropped.
 void CheckPercents(std::u16string_view line, size_t codeEnd, BatchDialect dialect, LineFindings &findings,
                    std::vector<BatchFinding> &percents)
 {
-    for (size_t i = 0; i < line.size();) {
-        if (line[i] != u'%') {
-            ++i;
-            continue;
-        }
+    for (size_t i = line.find(u'%'); i != None; i = line.find(u'%', i)) {
         const char16_t next = i + 1 < line.size() ? line[i + 1] : u'\0';
         if (next == u'%' || (next >= u'0' && next <= u'9')) {
             i += 2;
@@ -444,18 +469,18 @@ void CheckPercents(std::u16string_view line, size_t codeEnd, BatchDialect dialec
             if (StartsFourDosVariable(next)) {
                 i = FourDosVariableEnd(line, i + 2);
             } else {
-                percents.push_back(Found(BatchProblem::LonePercent, line.substr(i, 1)));
+                AddOnce(percents, Found(BatchProblem::LonePercent, line.substr(i, 1)));
                 ++i;
             }
         } else {
             const size_t close = line.find(u'%', i + 1);
             if (close == None) {
-                percents.push_back(Found(BatchProblem::LonePercent, line.substr(i, 1)));
+                AddOnce(percents, Found(BatchProblem::LonePercent, line.substr(i, 1)));
                 return;
             }
             const std::u16string_view name = line.substr(i + 1, close - i - 1);
             if (name.find_first_of(u" \t") != None) {
-                percents.push_back(Found(BatchProblem::PercentPair, name));
+                AddOnce(percents, Found(BatchProblem::PercentPair, name));
             } else if (i < codeEnd) {
                 if (EqualIgnoringCase(name, u"ERRORLEVEL"))
                     findings.Add(BatchProblem::ErrorlevelVariable, line.substr(i, close - i + 1));
@@ -473,7 +498,7 @@ void CheckJump(const Command &command, const Labels &labels, LineFindings &findi
     // A target built from variables cannot be known here.
     if (!command.Goto || command.Target.empty() || command.Target.find(u'%') != None)
         return;
-    const auto label = labels.find(LabelKey(command.Target));
+    const auto label = labels.find(KeyOf(command.Target));
     if (label == labels.end()) {
         const bool endOfFile = command.Colon && EqualIgnoringCase(command.Target, u"EOF");
         findings.Add(endOfFile ? BatchProblem::GotoEof : BatchProblem::MissingLabel, command.Target);
@@ -488,7 +513,7 @@ void CheckLabel(std::u16string_view line, size_t at, size_t number, const Labels
     const std::u16string_view name = LabelName(line, at);
     if (name.empty())
         return;
-    const Label &first = labels.at(LabelKey(name));
+    const Label &first = labels.at(KeyOf(name));
     if (first.Line == number)
         return;
     const bool same = EqualIgnoringCase(first.Name, name);
@@ -496,12 +521,22 @@ void CheckLabel(std::u16string_view line, size_t at, size_t number, const Labels
                               first.Line});
 }
 
-size_t CountQuotes(std::u16string_view line)
+// What the scans of a line need to look for, found in one pass without branches.
+struct LineMarks {
+    size_t Quotes = 0;
+    bool Percent = false;
+    bool Separator = false; // & or |
+};
+
+LineMarks MarksOf(std::u16string_view line)
 {
-    size_t quotes = 0;
-    for (const char16_t c : line)
-        quotes += c == u'"';
-    return quotes;
+    LineMarks marks;
+    for (const char16_t c : line) {
+        marks.Quotes += c == u'"';
+        marks.Percent |= c == u'%';
+        marks.Separator |= (c == u'&') | (c == u'|');
+    }
+    return marks;
 }
 
 void AppendUtf8(std::string &out, std::u16string_view text)
@@ -562,11 +597,13 @@ std::vector<BatchFinding> CheckBatchFile(std::u16string_view text, BatchDialect 
             findings.Add(BatchFinding{0, BatchProblem::LongLine, {}, {}, 0, line.size()});
         for (const BatchFinding &finding : found)
             findings.Add(finding);
-        CheckSeparators(line, start.At, command.CodeEnd, findings);
-        CheckPercents(line, command.CodeEnd, dialect, findings, percents);
+        const LineMarks marks = MarksOf(line);
+        CheckSeparators(line, start.At, command.CodeEnd, marks.Separator || marks.Quotes, findings);
+        if (marks.Percent)
+            CheckPercents(line, command.CodeEnd, dialect, findings, percents);
         for (const BatchFinding &finding : percents)
             findings.Add(finding);
-        if (CountQuotes(line) % 2 != 0)
+        if (marks.Quotes % 2 != 0)
             findings.Add(BatchProblem::OddQuotes);
     });
     return all;
