@@ -64,6 +64,7 @@ void TPruefergebnis::Pruefen()
         auto *item = new QListWidgetItem(
             FindingRow.arg(findings[i].Line).arg(QString::fromStdString(core::FindingMessage(findings[i]))));
         item->setData(Qt::UserRole, qulonglong(findings[i].Line));
+        item->setToolTip(item->text()); // the whole message, where the panel is too narrow for it
         PruefListe->addItem(item);
     }
     if (findings.size() > rows)
