@@ -126,6 +126,10 @@ void CheckPanelTest::checkShowsFindings()
     QCOMPARE(Main->dockWidgetArea(panel), Qt::BottomDockWidgetArea);
     QCOMPARE(panel->features(), QDockWidget::DockWidgetClosable);
     QVERIFY(!panel->isFloating());
+    // Nothing in the panel can take the keyboard: not its list, scroll bars or close button.
+    for (QWidget *widget : panel->findChildren<QWidget *>())
+        QVERIFY2(widget->focusPolicy() == Qt::NoFocus, qPrintable(widget->objectName() + QLatin1Char(' ')
+                                                                  + QString::fromLatin1(widget->metaObject()->className())));
     QCOMPARE(Rows(), rows);
     QVERIFY(KeyboardInEditor());
     // The caret went to the first finding below line 1.
