@@ -266,6 +266,8 @@ Labels CollectLabels(std::u16string_view text)
     return labels;
 }
 
+static_assert(size_t(BatchProblem::OddQuotes) < 32, "one bit for each problem");
+
 // The findings of one line: in check order, each problem once (a cmd.exe variable once
 // for each name), and none of check 4 where the dialect knows cmd.exe's constructs.
 class LineFindings
@@ -309,7 +311,7 @@ private:
 
 // What a command line leads to after its IF conditions and FOR loops.
 struct Command {
-    size_t CodeEnd = 0;             // where ECHO's text begins, else the line's end
+    size_t CodeEnd = 0;             // where ECHO begins, whose text is only printed; else the line's end
     bool Goto = false;
     bool Colon = false;             // GOTO :label
     std::u16string_view Target;
