@@ -18,6 +18,7 @@
 #include "ui/BefehlDlgUnit.h"
 #include "ui/InfoDlgUnit.h"
 #include "ui/ParameterDlgUnit.h"
+#include "ui/PruefergebnisUnit.h"
 #include "ui/SetupDlgUnit.h"
 
 #include <QAction>
@@ -157,7 +158,8 @@ std::vector<Menu> MenuTable()
           Separator("N6"),
           {"MBefehl", "&Befehl einfügen...", QKeySequence(Qt::CTRL | Qt::Key_B), &TMain::MBefehlClick}}},
         {"Ausfhren1", "Aus&führen",
-         {{"MDebug", "Im &Debug-Modus starten", QKeySequence(Qt::Key_F7), &TMain::MDebugClick},
+         {{"MPruefen", "&Batchdatei prüfen", QKeySequence(Qt::Key_F8), &TMain::MPruefenClick},
+          {"MDebug", "Im &Debug-Modus starten", QKeySequence(Qt::Key_F7), &TMain::MDebugClick},
           {"MStarten", "&Starten", QKeySequence(Qt::Key_F9), &TMain::MStartenClick},
           Separator("N3"),
           {"MParameter", "&Parameter...", {}, &TMain::MParameterClick},
@@ -350,6 +352,7 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent)
     CreateEditor();
     CreateMenus();
     CreateToolbar();
+    Pruefergebnis = new TPruefergebnis(this, Edit);
     Status = statusBar();
     Status->setObjectName(QStringLiteral("Status"));
     Status->setSizeGripEnabled(true);
@@ -971,6 +974,8 @@ void RunDocument(TMain &main, bool debugRun)
 } // namespace
 
 void TMain::TBStartClick() { RunDocument(*this, false); }
+
+void TMain::MPruefenClick() { Pruefergebnis->Pruefen(); }
 
 void TMain::TBDebugClick() { RunDocument(*this, true); }
 

@@ -17,6 +17,7 @@ class QFileDialog;
 class QPrinter;
 class QStatusBar;
 class QToolBar;
+class TPruefergebnis;
 
 // ---- Application state -----------------------------------------------------------
 inline const QString UntitledName = QStringLiteral("Unbenannt");
@@ -77,6 +78,7 @@ public:
     static constexpr Qt::DockWidgetArea Dock1 = Qt::TopDockWidgetArea;
     QDockWidget *Toolbar1 = nullptr;       // floats as "Werkzeugleiste"
     QToolBar *Toolbar1Buttons = nullptr;   // the buttons inside it
+    TPruefergebnis *Pruefergebnis = nullptr; // the findings of the batch check, docked below
 
     // Made at first use, then kept: they remember the last file and printer settings.
     QFileDialog *OpenDialog1 = nullptr;
@@ -130,6 +132,7 @@ public:
     void MKopierenClick();
     void MEinfuegenClick();
     void MBefehlClick();
+    void MPruefenClick();
     void MDebugClick();
     void MStartenClick();
     void MParameterClick();

@@ -1,0 +1,135 @@
+// Time to check a 50 MB batch file for each interpreter's rules: lines of the usual kinds
+// with jumps and two findings every 13 lines, and three labels every 13 lines or 30 in
+// all; and one line of 50 MB full of "%" and quotes. Then "Batchdatei prüfen" in the main
+// window on the largest document it opens (32 MB), rows and all.
+#include "core/BatchCheck.h"
+#include "ui/MainUnit.h"
+#include "ui/PruefergebnisUnit.h"
+#include "ui/Startup.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr qsizetype FileSize = qsizetype(50) * 1000 * 1000;
+constexpr int Rounds = 3;
+
+// With labels 0, every block of lines defines labels of its own; else the first blocks
+// define that many pairs, which the others jump to.
+QString UsualLines(qsizetype size, int labels = 0)
+{
+    const QString kinds[] = {
+        QStringLiteral("@ECHO OFF"),
+        QStringLiteral("REM Sicherung der Daten für Müller & Söhne, 100% \""),
+        QStringLiteral("IF EXIST C:\\DATEN\\*.DAT COPY C:\\DATEN\\*.DAT A:\\ > NUL"),
+        QStringLiteral("\tIF ERRORLEVEL 1 GOTO FEHLER%1"),
+        QStringLiteral("IF \"%1\"==\"\" GOTO ENDE%1"),
+        QStringLiteral("FOR %%D IN (*.TXT) DO TYPE %%D"),
+        QStringLiteral("SET ZIEL=%PATH%;C:\\DOS"),
+        QStringLiteral("ECHO Fertig: 100% \"gesichert"),
+        QStringLiteral("GOTO WEITER%1"),
+        QStringLiteral(""),
+    };
+    QString text;
+    text.reserve(size + 200);
+    for (int block = 0; text.size() < size; ++block) {
+        const QString number = QString::number(labels ? block % labels : block);
+        for (const QString &kind : kinds)
+            text += QString(kind).replace(QStringLiteral("%1"), number) + QLatin1Char('\n');
+        if (!labels || block < labels)
+            text += QStringLiteral(":FEHLER%1\n:ENDE%1\n:WEITER%1\n").arg(number);
+        if (block % 100 == 0)
+            text += QStringLiteral("ECHO ") + QString(150, QLatin1Char('x')) + QLatin1Char('\n');
+    }
+    text.truncate(size);
+    return text;
+}
+
+QString OneLongLine(qsizetype size)
+{
+    QString text = QStringLiteral("ECHO ");
+    text.reserve(size + 16);
+    while (text.size() < size)
+        text += QStringLiteral("50% \"und\" %X% ");
+    text.truncate(size);
+    return text;
+}
+
+std::u16string_view View(const QString &text)
+{
+    return {reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size())};
+}
+
+void MeasureCore(const char *name, const QString &text)
+{
+    for (const auto &[dialect, label] : {std::pair{core::BatchDialect::CommandCom, "COMMAND.COM"},
+                                        std::pair{core::BatchDialect::FourDos, "4DOS.COM"}}) {
+        double best = 1e9;
+        size_t findings = 0;
+        for (int round = 0; round < Rounds; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            findings = core::CheckBatchFile(View(text), dialect).size();
+            best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
+        }
+        std::printf("%-28s %-12s %8.3f s %8.0f MB/s %10zu findings\n", name, label, best,
+                    double(text.size()) / 1e6 / best, findings);
+    }
+}
+
+// F8 in the main window: the editor's text, the check, the rows, the caret.
+void MeasureWindow()
+{
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/GROSS.BAT");
+    QFile file(path);
+    const QByteArray bytes = UsualLines(LargestDocument - 1000).toLatin1();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return;
+    file.close();
+    if (!Main->LoadText(path))
+        return;
+    QApplication::processEvents();
+    double best = 1e9;
+    for (int round = 0; round < Rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        Main->MPruefenClick();
+        QApplication::processEvents();
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
+    }
+    std::printf("%-28s %-12s %8.3f s %8.1f MB, %d rows\n", "F8 in the main window", "COMMAND.COM", best,
+                double(bytes.size()) / 1e6, Main->Pruefergebnis->PruefListe->count());
+    Main->Edit->document()->setModified(false);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    MeasureCore("50 MB, labels every 13 lines", UsualLines(FileSize));
+    MeasureCore("50 MB, 30 labels", UsualLines(FileSize, 10));
+    MeasureCore("one line of 50 MB", OneLongLine(FileSize));
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QFile ini(config.path() + QStringLiteral("/Tamrel.INI"));
+    if (!ini.open(QIODevice::WriteOnly) || ini.write("0\r\n0\r\n\r\n@\r\n") < 0)
+        return 1;
+    ini.close();
+    QApplication app(argc, argv);
+    InitialiseApplication(app);
+    CreateForms();
+    MeasureWindow();
+    DestroyForms();
+    return 0;
+}

@@ -1,0 +1,254 @@
+// "Batchdatei prüfen" in the main window: the panel "Prüfergebnis", its rows, clicks on
+// them and F8 walking through the findings, with the keyboard in the editor all along.
+#include "tests/TestSupport.h"
+#include "ui/MainUnit.h"
+#include "ui/PruefergebnisUnit.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QTextBlock>
+
+namespace {
+
+// Findings on lines 2, 3, 6 (COMMAND.COM only) and 7.
+const QString Fixture = QStringLiteral("@ECHO OFF\n"
+                                       "GOTO ENDE\n"
+                                       "ECHO 100% sicher\n"
+                                       "CLS\n"
+                                       ":START\n"
+                                       "SETLOCAL\n"
+                                       "ECHO \"Hallo\n");
+
+const QString RowLine2 = QStringLiteral(
+    "Zeile 2: Die Sprungmarke ENDE gibt es nicht: DOS bricht die Batchdatei hier mit „Sprungmarke nicht gefunden“ ab.");
+const QString RowLine3 =
+    QStringLiteral("Zeile 3: Ein einzelnes % ohne Variable: DOS lässt es weg. Ein Prozentzeichen schreibt man %%.");
+const QString RowLine6 =
+    QStringLiteral("Zeile 6: SETLOCAL kennt nur cmd.exe: DOS meldet „Befehl oder Dateiname nicht gefunden“.");
+const QString RowLine7 = QStringLiteral("Zeile 7: Ungerade Zahl von Anführungszeichen: DOS liest den Rest der Zeile als "
+                                        "Text in Anführungszeichen, auch <, > und |.");
+
+QListWidget *List() { return Main->Pruefergebnis->PruefListe; }
+
+QStringList Rows()
+{
+    QStringList rows;
+    for (int i = 0; i < List()->count(); ++i)
+        rows << List()->item(i)->text();
+    return rows;
+}
+
+// Opens a file with this text, as Open does: unmodified.
+void OpenDocument(const QString &text)
+{
+    const QString path = testsupport::NewScratchFolder() + QStringLiteral("/TEST.BAT");
+    testsupport::WriteFile(path, text.toLatin1());
+    testsupport::LoadDocument(path);
+}
+
+void PressF8() { QTest::keyClick(Main->Edit, Qt::Key_F8); }
+
+int CaretLine() { return Main->Edit->textCursor().blockNumber() + 1; }
+
+bool KeyboardInEditor() { return Main->isActiveWindow() && QApplication::focusWidget() == Main->Edit; }
+
+void ClickRow(int row)
+{
+    QListWidgetItem *item = List()->item(row);
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(item).center());
+}
+
+} // namespace
+
+class CheckPanelTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void checkShowsFindings_data();
+    void checkShowsFindings();
+    void cleanFile();
+    void rowsEndAfterAThousand();
+    void clickSelectsLine();
+    void f8WalksThroughFindings();
+    void editEmptiesPanel();
+    void closedPanelReopens();
+};
+
+void CheckPanelTest::init()
+{
+    testsupport::WriteValidConfiguration();
+    testsupport::StartProgram();
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+    Interpreter = QStringLiteral("COMMAND.COM");
+}
+
+void CheckPanelTest::cleanup()
+{
+    if (Main)
+        Main->Edit->document()->setModified(false);
+    testsupport::StopProgram();
+}
+
+void CheckPanelTest::checkShowsFindings_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<QString>("interpreter");
+    QTest::addColumn<QStringList>("rows");
+
+    const QStringList all = {RowLine2, RowLine3, RowLine6, RowLine7};
+    QTest::newRow("menu item") << false << "COMMAND.COM" << all;
+    QTest::newRow("F8") << true << "COMMAND.COM" << all;
+    QTest::newRow("F8 with 4DOS") << true << "4DOS.COM" << QStringList{RowLine2, RowLine3, RowLine7};
+}
+
+void CheckPanelTest::checkShowsFindings()
+{
+    QFETCH(bool, byKey);
+    QFETCH(QString, interpreter);
+    QFETCH(QStringList, rows);
+
+    OpenDocument(Fixture);
+    Interpreter = interpreter;
+    TPruefergebnis *panel = Main->Pruefergebnis;
+    QVERIFY(!panel->isVisible());
+    if (byKey)
+        PressF8();
+    else
+        Main->findChild<QAction *>(QStringLiteral("MPruefen"))->trigger();
+
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->windowTitle(), QStringLiteral("Prüfergebnis"));
+    QCOMPARE(Main->dockWidgetArea(panel), Qt::BottomDockWidgetArea);
+    QCOMPARE(panel->features(), QDockWidget::DockWidgetClosable);
+    QVERIFY(!panel->isFloating());
+    // Nothing in the panel can take the keyboard: not its list, scroll bars or close button.
+    for (QWidget *widget : panel->findChildren<QWidget *>())
+        QVERIFY2(widget->focusPolicy() == Qt::NoFocus, qPrintable(widget->objectName() + QLatin1Char(' ')
+                                                                  + QString::fromLatin1(widget->metaObject()->className())));
+    QCOMPARE(Rows(), rows);
+    QVERIFY(KeyboardInEditor());
+    // The caret went to the first finding below line 1.
+    QCOMPARE(CaretLine(), 2);
+    QCOMPARE(List()->currentRow(), 0);
+    // The document stands as it was, and so does its modified mark.
+    QCOMPARE(Main->Edit->toPlainText(), Fixture);
+    QVERIFY(!Main->Edit->document()->isModified());
+    QVERIFY(Main->Status->currentMessage().isEmpty());
+}
+
+void CheckPanelTest::cleanFile()
+{
+    OpenDocument(QStringLiteral("@ECHO OFF\nGOTO ENDE\nECHO 100%% sicher\n:ENDE\n"));
+    QTextCursor cursor = Main->Edit->textCursor();
+    cursor.setPosition(Main->Edit->document()->findBlockByNumber(2).position() + 4);
+    Main->Edit->setTextCursor(cursor);
+    PressF8();
+    QCOMPARE(Rows(), QStringList{QStringLiteral("Keine Probleme gefunden.")});
+    QCOMPARE(Main->Edit->textCursor().position(), cursor.position());
+    QVERIFY(!Main->Edit->textCursor().hasSelection());
+    QVERIFY(Main->Status->currentMessage().isEmpty());
+    QVERIFY(KeyboardInEditor());
+}
+
+void CheckPanelTest::rowsEndAfterAThousand()
+{
+    QString text;
+    for (int i = 0; i < TPruefergebnis::MaxRows + 5; ++i)
+        text += QStringLiteral("ECHO 100% sicher\n");
+    OpenDocument(text);
+    PressF8();
+    const QStringList rows = Rows();
+    QCOMPARE(rows.size(), 1001);
+    QVERIFY(rows.at(999).startsWith(QStringLiteral("Zeile 1000: Ein einzelnes %")));
+    QCOMPARE(rows.last(), QStringLiteral("… und 5 weitere"));
+
+    // The last row leads nowhere; the findings it stands for are still walked by F8.
+    Main->Pruefergebnis->show();
+    List()->scrollToBottom();
+    ClickRow(1000);
+    QCOMPARE(CaretLine(), 2);
+    QVERIFY(KeyboardInEditor());
+    QTextCursor cursor = Main->Edit->textCursor();
+    cursor.setPosition(Main->Edit->document()->findBlockByNumber(1001).position());
+    Main->Edit->setTextCursor(cursor);
+    PressF8();
+    QCOMPARE(CaretLine(), 1003);
+}
+
+void CheckPanelTest::clickSelectsLine()
+{
+    OpenDocument(Fixture);
+    PressF8();
+    ClickRow(2);
+    const QTextCursor cursor = Main->Edit->textCursor();
+    QCOMPARE(cursor.position(), Main->Edit->document()->findBlockByNumber(5).position());
+    QCOMPARE(cursor.selectedText(), QStringLiteral("SETLOCAL"));
+    QVERIFY(KeyboardInEditor());
+    QVERIFY(!Main->Edit->document()->isModified());
+
+    // Typing goes on in the editor, over the selected line.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("CLS"));
+    QCOMPARE(Main->Edit->document()->findBlockByNumber(5).text(), QStringLiteral("CLS"));
+}
+
+void CheckPanelTest::f8WalksThroughFindings()
+{
+    OpenDocument(Fixture);
+    const QList<int> walk = {2, 3, 6, 7, 2};
+    for (const int line : walk) {
+        PressF8();
+        QCOMPARE(CaretLine(), line);
+        QCOMPARE(Main->Edit->textCursor().selectedText(), Main->Edit->document()->findBlockByNumber(line - 1).text());
+        QCOMPARE(List()->currentItem()->text(), Rows().at(walk.indexOf(line)));
+        QVERIFY(KeyboardInEditor());
+    }
+    // From a caret between findings, F8 goes to the next one below.
+    QTextCursor cursor(Main->Edit->document()->findBlockByNumber(3));
+    Main->Edit->setTextCursor(cursor);
+    PressF8();
+    QCOMPARE(CaretLine(), 6);
+    QVERIFY(!Main->Edit->document()->isModified());
+}
+
+void CheckPanelTest::editEmptiesPanel()
+{
+    OpenDocument(Fixture);
+    PressF8();
+    QCOMPARE(Rows().size(), 4);
+    QTest::keyClicks(Main->Edit, QStringLiteral("X"));
+    QCOMPARE(Rows(), QStringList{QStringLiteral("Geändert – F8 prüft erneut.")});
+
+    // The X replaced the selected line 2, and its finding is gone. Checking a modified
+    // document leaves its mark set.
+    QVERIFY(Main->Edit->document()->isModified());
+    PressF8();
+    QCOMPARE(Rows(), (QStringList{RowLine3, RowLine6, RowLine7}));
+    QVERIFY(Main->Edit->document()->isModified());
+
+    // Opening another file changes the document too.
+    Main->Edit->document()->setModified(false);
+    OpenDocument(QStringLiteral("CLS\n"));
+    QCOMPARE(Rows(), QStringList{QStringLiteral("Geändert – F8 prüft erneut.")});
+}
+
+void CheckPanelTest::closedPanelReopens()
+{
+    OpenDocument(Fixture);
+    PressF8();
+    auto *close = Main->Pruefergebnis->findChild<QAbstractButton *>(QStringLiteral("qt_dockwidget_closebutton"));
+    QVERIFY(close && close->isVisible());
+    QTest::mouseClick(close, Qt::LeftButton);
+    QVERIFY(!Main->Pruefergebnis->isVisible());
+    QVERIFY(KeyboardInEditor());
+    PressF8();
+    QVERIFY(Main->Pruefergebnis->isVisible());
+    QCOMPARE(Rows().size(), 4);
+}
+
+TAMREL_TEST_MAIN(CheckPanelTest)
+#include "tst_checkpanel.moc"

@@ -1,0 +1,44 @@
+#pragma once
+// The panel "Prüfergebnis" below the editor: what the batch check found, one row per
+// finding. The keyboard stays in the editor: a click on a row selects that line there,
+// and each check moves the caret on to the next finding.
+#include <QDockWidget>
+
+#include <cstddef>
+#include <vector>
+
+class QListWidget;
+class QListWidgetItem;
+class QMainWindow;
+class QPlainTextEdit;
+
+class TPruefergebnis : public QDockWidget
+{
+    Q_OBJECT
+
+public:
+    // Docks itself below the editor of main, hidden until the first check.
+    TPruefergebnis(QMainWindow *main, QPlainTextEdit *edit);
+
+    QListWidget *PruefListe = nullptr;
+
+    // Checks the editor's text for the chosen interpreter, shows the findings and puts the
+    // caret on the first finding below the caret's line, wrapping to the first.
+    void Pruefen();
+    void PruefListeClick(QListWidgetItem *item);
+
+    // The most rows of findings; one more row says how many are left out.
+    static constexpr int MaxRows = 1000;
+
+private:
+    void DokumentGeaendert(int position, int removed, int added);
+    void ShowPanel();
+    void GoToNextFinding();
+    void SelectLine(std::size_t line);
+
+    QMainWindow *MainWindow;
+    QPlainTextEdit *Edit;
+    std::vector<std::size_t> FindingLines; // of every finding, in order, also beyond the rows
+    bool ShowsResult = false;
+    bool ShownBefore = false;
+};
