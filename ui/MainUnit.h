@@ -48,12 +48,16 @@ class TEdit : public QPlainTextEdit
     Q_OBJECT
 
 public:
-    explicit TEdit(QWidget *parent) : QPlainTextEdit(parent) {}
+    explicit TEdit(QWidget *parent) : QPlainTextEdit(parent) { SetTabStops(); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void SetTabStops();
 };
 
 class TMain : public QMainWindow
@@ -134,6 +138,8 @@ public:
     void TBDruckenClick();
 
     void StatusMouseMove();
+    // F10: the menu bar at "Datei", opened; Escape leaves it again.
+    void MenuBarKeyF10();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -159,6 +165,10 @@ private:
     void CreateMenus();
     void CreateToolbar();
     void ToolbarFloatingChanged(bool floating);
+    void KeepKeyboardInMainWindow();
+    void CreateMenuBarKey();
+    bool IsEscapeInBarMenu(QObject *watched, QEvent *event) const;
+    void LeaveMenuBar();
 
     QWidget *ToolbarGrip = nullptr;
 };
