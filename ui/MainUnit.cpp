@@ -499,15 +499,21 @@ void TMain::ToolbarFloatingChanged(bool floating)
         ToolbarGrip->hide();
         // A floating toolbar is a small window just around its buttons.
         Toolbar1->resize(Toolbar1->sizeHint());
-        // Its window is never given the keyboard by the window manager.
-        if (QWindow *window = Toolbar1->windowHandle())
-            window->setFlag(Qt::WindowDoesNotAcceptFocus);
+        ToolbarWindowRefusesKeyboard();
     } else {
         Toolbar1->setFeatures(Toolbar1->features() | QDockWidget::DockWidgetVerticalTitleBar);
         Toolbar1->setTitleBarWidget(ToolbarGrip);
         ToolbarGrip->show();
     }
     KeepKeyboardInMainWindow();
+}
+
+// The floating toolbar's window is never given the keyboard by the window manager. Its
+// native window may be made only when it is shown, so this runs then too.
+void TMain::ToolbarWindowRefusesKeyboard()
+{
+    if (QWindow *window = Toolbar1->windowHandle())
+        window->setFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
 // The toolbar never takes the keyboard: when its floating window becomes active (the
@@ -1006,6 +1012,8 @@ bool TMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Status && event->type() == QEvent::MouseMove)
         StatusMouseMove();
+    if (watched == Toolbar1 && event->type() == QEvent::Show && Toolbar1->isFloating())
+        ToolbarWindowRefusesKeyboard();
     if (watched == Toolbar1 && event->type() == QEvent::WindowActivate && Toolbar1->isFloating())
         QMetaObject::invokeMethod(this, &TMain::KeepKeyboardInMainWindow, Qt::QueuedConnection);
     // Qt's menu closes to a menu bar that keeps the keyboard, invisibly in this style,

@@ -166,6 +166,7 @@ private:
     void CreateToolbar();
     void ToolbarFloatingChanged(bool floating);
     void KeepKeyboardInMainWindow();
+    void ToolbarWindowRefusesKeyboard();
     void CreateMenuBarKey();
     bool IsEscapeInBarMenu(QObject *watched, QEvent *event) const;
     void LeaveMenuBar();
