@@ -268,6 +268,20 @@ QString CharacterList(std::u16string_view characters)
 
 } // namespace
 
+// DOS puts a tab stop on every eighth column: eight advances of one character of the
+// fixed-pitch font, so that columns keep to the character grid.
+void TEdit::SetTabStops()
+{
+    setTabStopDistance(8 * QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')));
+}
+
+void TEdit::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        SetTabStops();
+}
+
 void TEdit::keyPressEvent(QKeyEvent *event)
 {
     // Shift+Enter would insert a line separator, which the code page cannot hold: it is
@@ -311,20 +325,6 @@ void TEdit::insertFromMimeData(const QMimeData *source)
     QMimeData plain;
     plain.setText(ToRepresentable(source->text(), DocumentCharacterSet));
     QPlainTextEdit::insertFromMimeData(&plain);
-}
-
-// DOS puts a tab stop on every eighth column: eight advances of one character of the
-// fixed-pitch font, so that columns keep to the character grid.
-void TEdit::SetTabStops()
-{
-    setTabStopDistance(8 * QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')));
-}
-
-void TEdit::changeEvent(QEvent *event)
-{
-    QPlainTextEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        SetTabStops();
 }
 
 QString ConfigurationFilePath()

@@ -49,15 +49,14 @@ class TEdit : public QPlainTextEdit
 
 public:
     explicit TEdit(QWidget *parent) : QPlainTextEdit(parent) { SetTabStops(); }
+    // A tab stop every eight characters of the font; kept when the font changes.
+    void SetTabStops();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
-    void changeEvent(QEvent *event) override;
-
-private:
-    void SetTabStops();
 };
 
 class TMain : public QMainWindow
