@@ -9,11 +9,16 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QPointer>
+#include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -47,25 +52,47 @@ QToolButton *NavigationButton(QWidget *parent, const char *name, const QString &
     return button;
 }
 
+// Beside the owner's window where the screen has room, so that the help does not hide the
+// document; centred when there is no owner.
+void PlaceBesideOwner(QWidget &window, QWidget *owner)
+{
+    QScreen *screen = owner ? owner->screen() : nullptr;
+    if (!screen) {
+        CentreOnScreen(window);
+        return;
+    }
+    const QRect ownerFrame = owner->frameGeometry();
+    // The window manager frames both windows alike.
+    const QSize decoration = ownerFrame.size() - owner->geometry().size();
+    window.move(PlaceBeside(ownerFrame, window.size() + decoration, screen->availableGeometry()).topLeft());
+}
+
 // One window for the whole run: a row of navigation buttons above the text.
 QTextBrowser *MakeViewer(QWidget *owner)
 {
     // A window of the owner's: it closes with the program and does not keep it running.
-    auto *window = new QWidget(owner ? owner->window() : nullptr, Qt::Window);
+    // A main window of its own, so that assistive technology announces it as a window.
+    auto *window = new QMainWindow(owner ? owner->window() : nullptr, Qt::Window);
     window->setObjectName(QStringLiteral("HelpViewer"));
     window->setWindowTitle(ViewerCaption);
     window->setAccessibleName(ViewerCaption);
+    auto *page = new QWidget(window);
+    window->setCentralWidget(page);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 
-    auto *browser = new QTextBrowser(window);
+    auto *browser = new QTextBrowser(page);
     browser->setObjectName(QStringLiteral("HelpBrowser"));
     browser->setAccessibleName(QStringLiteral("Hilfetext"));
     browser->setOpenExternalLinks(false);
+    // A caret that the keyboard moves, so that a screen reader reads the text line by line.
+    browser->setTextInteractionFlags(browser->textInteractionFlags() | Qt::TextSelectableByKeyboard);
     // The program's small dialog font is too small for reading at length.
     browser->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 
-    QToolButton *back = NavigationButton(window, "HelpBack", QStringLiteral("&Zurück"), QKeySequence::Back);
-    QToolButton *forward = NavigationButton(window, "HelpForward", QStringLiteral("&Vorwärts"), QKeySequence::Forward);
-    QToolButton *contents = NavigationButton(window, "HelpContents", QStringLiteral("&Inhalt"), QKeySequence(Qt::Key_F1));
+    QToolButton *back = NavigationButton(page, "HelpBack", QStringLiteral("&Zurück"), QKeySequence::Back);
+    QToolButton *forward = NavigationButton(page, "HelpForward", QStringLiteral("&Vorwärts"), QKeySequence::Forward);
+    QToolButton *contents = NavigationButton(page, "HelpContents", QStringLiteral("&Inhalt"), QKeySequence(Qt::Key_F1));
     back->setEnabled(false);
     forward->setEnabled(false);
     QObject::connect(back, &QToolButton::clicked, browser, &QTextBrowser::backward);
@@ -83,18 +110,44 @@ QTextBrowser *MakeViewer(QWidget *owner)
     buttons->addWidget(forward);
     buttons->addWidget(contents);
     buttons->addStretch();
-    auto *layout = new QVBoxLayout(window);
+    auto *layout = new QVBoxLayout(page);
     layout->addLayout(buttons);
     layout->addWidget(browser);
 
     window->resize(620, 540);
-    CentreOnScreen(*window);
+    PlaceBesideOwner(*window, owner ? owner->window() : nullptr);
     viewerWindow = window;
     viewerBrowser = browser;
     return browser;
 }
 
 } // namespace
+
+QRect PlaceBeside(const QRect &owner, const QSize &size, const QRect &screen)
+{
+    // Each side: the place beside it, aligned with the owner's top or left edge, and the
+    // room the screen has there.
+    struct Side {
+        QPoint place;
+        int room;
+        bool horizontal;
+    };
+    const Side sides[] = {
+        {{owner.right() + 1, owner.top()}, screen.right() - owner.right(), true},
+        {{owner.left() - size.width(), owner.top()}, owner.left() - screen.left(), true},
+        {{owner.left(), owner.bottom() + 1}, screen.bottom() - owner.bottom(), false},
+        {{owner.left(), owner.top() - size.height()}, owner.top() - screen.top(), false},
+    };
+    auto fits = [&size](const Side &side) { return side.room >= (side.horizontal ? size.width() : size.height()); };
+    const Side *chosen = std::find_if(std::begin(sides), std::end(sides), fits);
+    if (chosen == std::end(sides))
+        chosen = std::max_element(std::begin(sides), std::end(sides),
+                                  [](const Side &a, const Side &b) { return a.room < b.room; });
+    // Kept on the screen, the left and top edges first.
+    const int x = std::max(screen.left(), std::min(chosen->place.x(), screen.right() + 1 - size.width()));
+    const int y = std::max(screen.top(), std::min(chosen->place.y(), screen.bottom() + 1 - size.height()));
+    return {QPoint(x, y), size};
+}
 
 void SetHelpFile(const QString &fileName) { helpFileName = fileName; }
 QString HelpFile() { return helpFileName; }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QRect;
+class QSize;
 class QWidget;
 
 namespace platform {
@@ -17,6 +19,11 @@ QStringList HelpFolders(const QString &programFolder, const QString &currentFold
 // The first readable file of that name in the folders (a path with a folder is taken as
 // it is); empty when there is none.
 QString LocateHelpFile(const QString &fileName, const QStringList &folders);
+
+// Where a window of this frame size goes beside the owner's frame: to its right, else to
+// its left, below or above, the first side where the screen has room for it whole; with
+// room on no side, on the side with the most, kept on the screen.
+QRect PlaceBeside(const QRect &owner, const QSize &size, const QRect &screen);
 
 // Shows the contents page of the help file in the help window, which is made at first
 // use and belongs to the owner's window; says itself when the file is missing.

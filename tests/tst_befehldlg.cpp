@@ -86,6 +86,8 @@ private slots:
     void insert();
     void nothingSelectedShowsInformation();
     void helpFollowsSelection();
+    void firstKeyWithNothingSelected_data();
+    void firstKeyWithNothingSelected();
     void reopeningKeepsSelectionHelpAndFocus();
     void helpFieldKeepsEnterAndEscape();
     void tabOrderAndFocusedButton();
@@ -252,6 +254,35 @@ void BefehlDlgTest::helpFollowsSelection()
                           dialog.BefehlsBox->visualItemRect(item).center());
         QCOMPARE(SelectedRow(dialog), 33);
         QCOMPARE(dialog.Befehlshilfe->toPlainText(), Help(33));
+        PressKey(dialog, Qt::Key_Escape);
+    });
+    QVERIFY(closed);
+}
+
+// With nothing selected, as at the first opening, the first key selects as the old list
+// control did: Down and Up the first entry, End the last.
+void BefehlDlgTest::firstKeyWithNothingSelected_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("row");
+    QTest::newRow("Down") << int(Qt::Key_Down) << 0;
+    QTest::newRow("Up") << int(Qt::Key_Up) << 0;
+    QTest::newRow("End") << int(Qt::Key_End) << 37;
+}
+
+void BefehlDlgTest::firstKeyWithNothingSelected()
+{
+    QFETCH(int, key);
+    QFETCH(int, row);
+    const bool closed = RunDialog([&](TBefehlDlg &dialog) {
+        QCOMPARE(SelectedRow(dialog), -1);
+        QCOMPARE(dialog.focusWidget(), dialog.BefehlsBox);
+        PressKey(dialog, Qt::Key(key));
+        QCOMPARE(SelectedRow(dialog), row);
+        QCOMPARE(dialog.Befehlshilfe->toPlainText(), Help(row));
+        // From there the keys move on as usual.
+        PressKey(dialog, Qt::Key_Down);
+        QCOMPARE(SelectedRow(dialog), std::min(row + 1, 37));
         PressKey(dialog, Qt::Key_Escape);
     });
     QVERIFY(closed);

@@ -8,6 +8,7 @@
 #include "ui/InfoDlgUnit.h"
 #include "ui/MainUnit.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextBlock>
@@ -91,6 +93,10 @@ private slots:
     void reopeningShowsContentsInSameWindow();
     void missingFileSaysSo();
     void quitHelpClosesWindow();
+    void windowForKeyboardAndScreenReader();
+    void placeBeside_data();
+    void placeBeside();
+    void opensBesideMainWindow();
     void f1InModalDoesNothing_data();
     void f1InModalDoesNothing();
     void lookupOrder_data();
@@ -259,6 +265,76 @@ void HelpTest::quitHelpClosesWindow()
 }
 
 // While a dialog or a message box is open, F1 does not reach the main window.
+// Announced to assistive technology as a window; its text has a caret that the arrow
+// keys move, for reading line by line; Escape closes it, and F1 shows it again.
+void HelpTest::windowForKeyboardAndScreenReader()
+{
+    QTest::keyClick(Main->Edit, Qt::Key_F1);
+    QWidget *window = platform::HelpWindow();
+    QVERIFY(window && window->isVisible());
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(window);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Window);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Tamrel-Hilfe"));
+
+    QTextBrowser *browser = Browser();
+    QTRY_COMPARE(QApplication::focusWidget(), browser);
+    const int before = browser->textCursor().position();
+    QTest::keyClick(browser, Qt::Key_Down);
+    QVERIFY(browser->textCursor().position() > before);
+
+    QTest::keyClick(browser, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
+    // A window manager would activate the main window again; offscreen, the test does.
+    Main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+    QTest::keyClick(Main->Edit, Qt::Key_F1);
+    QCOMPARE(platform::HelpWindow(), window);
+    QVERIFY(window->isVisible());
+}
+
+// Beside the main window on the first side where the screen has room for the whole
+// help window; with none, on the side with the most room, on the screen.
+void HelpTest::placeBeside_data()
+{
+    QTest::addColumn<QRect>("owner");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QPoint>("place");
+    const QRect wide(0, 0, 1920, 1080);
+    const QRect square(0, 0, 1280, 1024);
+    QTest::newRow("room on the right") << QRect(100, 100, 515, 396) << wide << QPoint(615, 100);
+    QTest::newRow("room on the left only") << QRect(1300, 100, 515, 396) << wide << QPoint(680, 100);
+    QTest::newRow("room below only") << QRect(382, 10, 515, 396) << square << QPoint(382, 406);
+    QTest::newRow("room above only") << QRect(382, 610, 515, 396) << square << QPoint(382, 70);
+    QTest::newRow("no room: most on the right, kept on screen") << QRect(380, 314, 515, 396) << square
+                                                               << QPoint(660, 314);
+    QTest::newRow("second screen") << QRect(2000, 100, 515, 396) << QRect(1920, 0, 1920, 1080) << QPoint(2515, 100);
+    QTest::newRow("owner partly off the screen") << QRect(-200, 900, 515, 396) << wide << QPoint(315, 540);
+}
+
+void HelpTest::placeBeside()
+{
+    QFETCH(QRect, owner);
+    QFETCH(QRect, screen);
+    QFETCH(QPoint, place);
+    const QSize size(620, 540);
+    const QRect placed = platform::PlaceBeside(owner, size, screen);
+    QCOMPARE(placed, QRect(place, size));
+    QVERIFY(screen.contains(placed));
+}
+
+// The help window opens on the screen and leaves part of the main window in view.
+void HelpTest::opensBesideMainWindow()
+{
+    QTest::keyClick(Main->Edit, Qt::Key_F1);
+    QWidget *window = platform::HelpWindow();
+    QVERIFY(window && window->isVisible());
+    const QRect screen = Main->screen()->availableGeometry();
+    QVERIFY(screen.contains(window->frameGeometry()));
+    QVERIFY(!window->frameGeometry().contains(Main->frameGeometry()));
+    QCOMPARE(window->frameGeometry(), platform::PlaceBeside(Main->frameGeometry(), window->frameGeometry().size(), screen));
+}
+
 void HelpTest::f1InModalDoesNothing_data()
 {
     QTest::addColumn<bool>("messageBox");

@@ -24,11 +24,39 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTextCursor>
 
 namespace {
 
 QAction *MenuAction(const char *name) { return Main->findChild<QAction *>(QString::fromLatin1(name)); }
 QToolButton *ToolButton(const char *name) { return Main->findChild<QToolButton *>(QString::fromLatin1(name)); }
+
+// Types into whatever widget has the keyboard focus, as the keyboard does.
+bool TypeIntoFocus(const QString &text)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return false;
+    QTest::keyClicks(focus, text);
+    return true;
+}
+
+// The keyboard is with the editor of the active main window.
+bool KeyboardInEditor()
+{
+    return QApplication::activeWindow() == Main && QApplication::focusWidget() == Main->Edit;
+}
+
+// Drags the docked toolbar off by its grip.
+void DragToolbarOff()
+{
+    QWidget *grip = Main->Toolbar1->titleBarWidget();
+    QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(3, 10));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(60, 120), grip->mapToGlobal(QPointF(60, 120)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grip, &drag);
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(60, 120));
+}
 
 } // namespace
 
@@ -45,6 +73,11 @@ private slots:
     void menuOrder();
     void toolbarButtons();
     void toolbarFloatsAndCloses();
+    void toolbarNeverTakesKeyboard();
+    void menuBarKeys_data();
+    void menuBarKeys();
+    void tabStopsOnCharacterGrid_data();
+    void tabStopsOnCharacterGrid();
     void editorProperties();
     void tabInsertsTab();
     void longLineScrollsSideways();
@@ -226,6 +259,103 @@ void MainWindowTest::toolbarFloatsAndCloses()
     QVERIFY(!Main->createPopupMenu()); // nothing offers to show it again
     toolbar->setFloating(false);
     QVERIFY(toolbar->titleBarWidget());
+}
+
+// Floating and docked again, the toolbar leaves the keyboard with the editor, also when
+// the window manager would activate the floating window (as it does a window it maps or
+// that is clicked).
+void MainWindowTest::toolbarNeverTakesKeyboard()
+{
+    QDockWidget *toolbar = Main->Toolbar1;
+    DragToolbarOff();
+    QTRY_VERIFY(toolbar->isFloating());
+    QTRY_VERIFY(KeyboardInEditor());
+    toolbar->activateWindow();
+    QApplication::processEvents();
+    QTRY_VERIFY(KeyboardInEditor());
+    QVERIFY(TypeIntoFocus(QStringLiteral("a")));
+
+    toolbar->setFloating(false);
+    QTRY_VERIFY(KeyboardInEditor());
+    QVERIFY(TypeIntoFocus(QStringLiteral("b")));
+    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("ab"));
+}
+
+// F10 opens the menu bar at "Datei", as Alt+D does; one Escape leaves the menu bar, and
+// the next letter goes into the editor, not to a menu of that letter.
+void MainWindowTest::menuBarKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("F10") << int(Qt::Key_F10) << int(Qt::NoModifier);
+    QTest::newRow("Alt+D") << int(Qt::Key_D) << int(Qt::AltModifier);
+}
+
+void MainWindowTest::menuBarKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    auto *datei = Main->findChild<QMenu *>(QStringLiteral("Datei1"));
+    QVERIFY(datei);
+    QTest::keyClick(Main->Edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(datei->isVisible());
+    QCOMPARE(Main->menuBar()->activeAction(), datei->menuAction());
+    QCOMPARE(QApplication::activePopupWidget(), datei);
+
+    QTest::keyClick(datei, Qt::Key_Escape);
+    QTRY_VERIFY(!datei->isVisible());
+    // The menu bar no longer holds the keyboard of the main window.
+    QTRY_COMPARE(Main->focusWidget(), Main->Edit);
+    // The offscreen platform does not hand the activation back from a closed menu as a
+    // window system does: the key goes where the main window's keyboard is.
+    QTest::keyClicks(Main->focusWidget(), QStringLiteral("d"));
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("d"));
+}
+
+// A tab advances to the next multiple of eight character advances of the editor's
+// fixed-pitch font, for the font it starts with and after a change of font. Columns:
+// the pixel size (0: the font as started).
+void MainWindowTest::tabStopsOnCharacterGrid_data()
+{
+    QTest::addColumn<int>("pixelSize");
+    QTest::newRow("13 px, as started") << 0;
+    QTest::newRow("changed to 20 px") << 20;
+    QTest::newRow("changed to 9 px") << 9;
+}
+
+void MainWindowTest::tabStopsOnCharacterGrid()
+{
+    QFETCH(int, pixelSize);
+    QPlainTextEdit *edit = Main->Edit;
+    if (pixelSize) {
+        QFont font = edit->font();
+        font.setPixelSize(pixelSize);
+        edit->setFont(font);
+    }
+    const qreal advance = QFontMetricsF(edit->font()).horizontalAdvance(QLatin1Char('M'));
+    // Each line: its text, where the character after its tabs stands, and that column.
+    struct Line {
+        QString text;
+        int position;
+        int column;
+    };
+    const Line lines[] = {
+        {QStringLiteral("A\tB"), 2, 8},
+        {QStringLiteral("ABCDEFGHI\tJ"), 10, 16},
+        {QStringLiteral("\t\tK"), 2, 16},
+        {QStringLiteral("ABCDEFG\tH"), 8, 8},
+    };
+    for (const Line &line : lines) {
+        edit->setPlainText(line.text);
+        QTextCursor cursor(edit->document());
+        const int lineStart = edit->cursorRect(cursor).left();
+        cursor.setPosition(line.position);
+        const int x = edit->cursorRect(cursor).left() - lineStart;
+        QVERIFY2(qAbs(x - line.column * advance) <= 1.0,
+                 qPrintable(QStringLiteral("%1: %2 px, column %3 is at %4 px").arg(line.text).arg(x).arg(line.column).arg(line.column * advance)));
+    }
+    edit->document()->setModified(false);
 }
 
 void MainWindowTest::editorProperties()

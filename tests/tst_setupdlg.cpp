@@ -5,6 +5,8 @@
 #include "ui/MainUnit.h"
 #include "ui/SetupDlgUnit.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
@@ -82,6 +84,8 @@ private slots:
     void pastedPathKeepsFirstLine_data();
     void pastedPathKeepsFirstLine();
     void settingsReachConfigurationFile();
+    void assistiveActions_data();
+    void assistiveActions();
 };
 
 void SetupDlgTest::init()
@@ -483,6 +487,63 @@ void SetupDlgTest::settingsReachConfigurationFile()
 
     QVERIFY(Main->close());
     QCOMPARE(testsupport::ReadFile(testsupport::ConfigFile()), QByteArray("1\r\n2\r\nD:\\4DOS\r\n@\r\n"));
+}
+
+namespace {
+
+// Runs a button's action as assistive technology does, through its accessible interface.
+bool DoAccessibleAction(QWidget *button, const QString &action)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(button);
+    QAccessibleActionInterface *actions = accessible ? accessible->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(action))
+        return false;
+    actions->doAction(action);
+    return true;
+}
+
+} // namespace
+
+// A button switched through its accessible action (as voice control and switch access
+// switch it) changes the enabling as a click does, and OK stores the state. Columns: the
+// interpreter the dialog opens with, the button and the action, and what follows.
+void SetupDlgTest::assistiveActions_data()
+{
+    QTest::addColumn<QString>("interpreter");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("alternativeEnabled");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("closeAfterRun");
+    const QString toggle = QAccessibleActionInterface::toggleAction();
+    QTest::newRow("toggle Alternativ") << CommandCom << "RBAlternativ" << toggle << true << NdosCom << false;
+    QTest::newRow("toggle COMMAND.COM") << FourDosCom << "RBCommand" << toggle << false << CommandCom << false;
+    QTest::newRow("toggle the check box") << NdosCom << "CBClose" << toggle << true << NdosCom << true;
+}
+
+void SetupDlgTest::assistiveActions()
+{
+    QFETCH(QString, interpreter);
+    QFETCH(QString, button);
+    QFETCH(QString, action);
+    QFETCH(bool, alternativeEnabled);
+    QFETCH(QString, stored);
+    QFETCH(bool, closeAfterRun);
+    SetSettings(false, interpreter, QString());
+    const bool opened = OpenSettings([&](TSetupDlg &dlg) {
+        auto *target = dlg.findChild<QAbstractButton *>(button);
+        QVERIFY(target);
+        const bool wasChecked = target->isChecked();
+        QVERIFY(DoAccessibleAction(target, action));
+        QTRY_VERIFY(target->isChecked() != wasChecked);
+        for (QWidget *control : {static_cast<QWidget *>(dlg.RBNdos), static_cast<QWidget *>(dlg.RB4dos),
+                                 static_cast<QWidget *>(dlg.NdosPfad)})
+            QCOMPARE(control->isEnabled(), alternativeEnabled);
+        dlg.Button1->click();
+    });
+    QVERIFY(opened);
+    QCOMPARE(Interpreter, stored);
+    QCOMPARE(CloseAfterRun, closeAfterRun);
 }
 
 TAMREL_TEST_MAIN(SetupDlgTest)

@@ -62,6 +62,13 @@ void AppendLine(QPlainTextEdit &edit, const QString &entry)
     edit.ensureCursorVisible();
 }
 
+// With nothing selected these keys select the first entry, as the old list control did;
+// Qt's list would move on from the first row, which it makes current unselected.
+bool SelectsFirstEntry(const QKeyEvent &event)
+{
+    return (event.key() == Qt::Key_Down || event.key() == Qt::Key_Up) && event.modifiers() == Qt::NoModifier;
+}
+
 bool IsEnterOrEscape(const QKeyEvent &event)
 {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.key() == Qt::Key_Escape;
@@ -109,6 +116,7 @@ void TBefehlDlg::CreateControls()
     BefehlsBox->setGeometry(10, 52, 300, VisibleItems * ItemHeight + 2 * BefehlsBox->frameWidth());
     connect(BefehlsBox, &QListWidget::itemSelectionChanged, this, &TBefehlDlg::BefehlsBoxClick);
     connect(BefehlsBox, &QListWidget::itemDoubleClicked, this, &TBefehlDlg::BefehlsBoxDblClick);
+    BefehlsBox->installEventFilter(this);
 
     GroupBox2 = new QGroupBox(HelpTitle, this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
@@ -215,4 +223,14 @@ void TBefehlDlg::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool TBefehlDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == BefehlsBox && event->type() == QEvent::KeyPress && SelectedRow() < 0
+        && SelectsFirstEntry(*static_cast<QKeyEvent *>(event))) {
+        BefehlsBox->setCurrentRow(0);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }

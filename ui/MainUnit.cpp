@@ -43,6 +43,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -272,6 +273,20 @@ QString CharacterList(std::u16string_view characters)
 
 } // namespace
 
+// DOS puts a tab stop on every eighth column: eight advances of one character of the
+// fixed-pitch font, so that columns keep to the character grid.
+void TEdit::SetTabStops()
+{
+    setTabStopDistance(8 * QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')));
+}
+
+void TEdit::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        SetTabStops();
+}
+
 void TEdit::keyPressEvent(QKeyEvent *event)
 {
     // Shift+Enter would insert a line separator, which the code page cannot hold: it is
@@ -351,6 +366,7 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent)
     setWindowIcon(QIcon(QStringLiteral(":/tamrel.png")));
     CreateEditor();
     CreateMenus();
+    CreateMenuBarKey();
     CreateToolbar();
     Pruefergebnis = new TPruefergebnis(this, Edit);
     Status = statusBar();
@@ -410,6 +426,45 @@ void TMain::CreateMenus()
     MZeichensatzOem = findChild<QAction *>(QStringLiteral("MZeichensatzOem"));
 }
 
+void TMain::CreateMenuBarKey()
+{
+    auto *key = new QAction(this);
+    key->setObjectName(QStringLiteral("MenuBarKey"));
+    key->setShortcut(QKeySequence(Qt::Key_F10));
+    key->setShortcutContext(Qt::WindowShortcut);
+    connect(key, &QAction::triggered, this, &TMain::MenuBarKeyF10);
+    addAction(key);
+    // Escape in an open menu leaves the menu bar at once (see eventFilter).
+    for (QAction *menu : menuBar()->actions())
+        if (menu->menu())
+            menu->menu()->installEventFilter(this);
+}
+
+void TMain::LeaveMenuBar()
+{
+    QMenuBar *bar = menuBar();
+    if (!bar->hasFocus())
+        return;
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &escape);
+}
+
+bool TMain::IsEscapeInBarMenu(QObject *watched, QEvent *event) const
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    auto *menu = qobject_cast<QMenu *>(watched);
+    return key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && menu
+           && menuBar()->actions().contains(menu->menuAction());
+}
+
+void TMain::MenuBarKeyF10()
+{
+    if (auto *datei = findChild<QMenu *>(QStringLiteral("Datei1")))
+        menuBar()->setActiveAction(datei->menuAction());
+}
+
 void TMain::CreateToolbar()
 {
     Toolbar1 = new QDockWidget(QStringLiteral("Werkzeugleiste"), this);
@@ -433,6 +488,7 @@ void TMain::CreateToolbar()
     ToolbarGrip = grip;
     Toolbar1->setTitleBarWidget(ToolbarGrip);
     connect(Toolbar1, &QDockWidget::topLevelChanged, this, &TMain::ToolbarFloatingChanged);
+    Toolbar1->installEventFilter(this);
 
     Toolbar1Buttons = new QToolBar(Toolbar1);
     Toolbar1Buttons->setObjectName(QStringLiteral("Toolbar1Buttons"));
@@ -474,11 +530,29 @@ void TMain::ToolbarFloatingChanged(bool floating)
         ToolbarGrip->hide();
         // A floating toolbar is a small window just around its buttons.
         Toolbar1->resize(Toolbar1->sizeHint());
+        ToolbarWindowRefusesKeyboard();
     } else {
         Toolbar1->setFeatures(Toolbar1->features() | QDockWidget::DockWidgetVerticalTitleBar);
         Toolbar1->setTitleBarWidget(ToolbarGrip);
         ToolbarGrip->show();
     }
+    KeepKeyboardInMainWindow();
+}
+
+// The floating toolbar's window is never given the keyboard by the window manager. Its
+// native window may be made only when it is shown, so this runs then too.
+void TMain::ToolbarWindowRefusesKeyboard()
+{
+    if (QWindow *window = Toolbar1->windowHandle())
+        window->setFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
+// The toolbar never takes the keyboard: when its floating window becomes active (the
+// window manager activates a window it maps), the main window is activated again.
+void TMain::KeepKeyboardInMainWindow()
+{
+    activateWindow();
+    Edit->setFocus();
 }
 
 // ---- Start-up, title, close request -----------------------------------------------
@@ -1001,6 +1075,15 @@ bool TMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Status && event->type() == QEvent::MouseMove)
         StatusMouseMove();
+    if (watched == Toolbar1 && event->type() == QEvent::Show && Toolbar1->isFloating())
+        ToolbarWindowRefusesKeyboard();
+    if (watched == Toolbar1 && event->type() == QEvent::WindowActivate && Toolbar1->isFloating())
+        QMetaObject::invokeMethod(this, &TMain::KeepKeyboardInMainWindow, Qt::QueuedConnection);
+    // Qt's menu closes to a menu bar that keeps the keyboard, invisibly in this style,
+    // and would take the next letter as a menu's mnemonic: the bar is left as well, as a
+    // second Escape leaves it, and the keys go to the editor again.
+    if (IsEscapeInBarMenu(watched, event))
+        QMetaObject::invokeMethod(this, &TMain::LeaveMenuBar, Qt::QueuedConnection);
     return QMainWindow::eventFilter(watched, event);
 }
 

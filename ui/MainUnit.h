@@ -50,12 +50,15 @@ class TEdit : public QPlainTextEdit
     Q_OBJECT
 
 public:
-    explicit TEdit(QWidget *parent) : QPlainTextEdit(parent) {}
+    explicit TEdit(QWidget *parent) : QPlainTextEdit(parent) { SetTabStops(); }
+    // A tab stop every eight characters of the font; kept when the font changes.
+    void SetTabStops();
 
     // Called with a local file dropped onto the editor, from the drop handler.
     std::function<void(const QString &)> FileDropped;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
@@ -153,6 +156,8 @@ public:
     void TBDruckenClick();
 
     void StatusMouseMove();
+    // F10: the menu bar at "Datei", opened; Escape leaves it again.
+    void MenuBarKeyF10();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -183,6 +188,11 @@ private:
     void CreateMenus();
     void CreateToolbar();
     void ToolbarFloatingChanged(bool floating);
+    void KeepKeyboardInMainWindow();
+    void ToolbarWindowRefusesKeyboard();
+    void CreateMenuBarKey();
+    bool IsEscapeInBarMenu(QObject *watched, QEvent *event) const;
+    void LeaveMenuBar();
 
     QWidget *ToolbarGrip = nullptr;
 };

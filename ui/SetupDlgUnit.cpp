@@ -93,8 +93,10 @@ void TSetupDlg::CreateControls()
     RB4dos->setEnabled(false);
     NdosPfad->setEnabled(false);
 
-    connect(RBCommand, &QRadioButton::clicked, this, &TSetupDlg::RBCommandClick);
-    connect(RBAlternativ, &QRadioButton::clicked, this, &TSetupDlg::RBAlternativClick);
+    // The rules follow the state, however it changes: a click, a key, or an assistive
+    // tool's toggle action, which emits toggled but not clicked.
+    connect(RBCommand, &QRadioButton::toggled, this, &TSetupDlg::RBCommandClick);
+    connect(RBAlternativ, &QRadioButton::toggled, this, &TSetupDlg::RBAlternativClick);
     connect(NdosPfad, &QLineEdit::textEdited, this, &TSetupDlg::NdosPfadEdited);
     connect(Button1, &QPushButton::clicked, this, &TSetupDlg::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TSetupDlg::Button2Click);
