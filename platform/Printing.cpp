@@ -3,20 +3,88 @@
 #include "core/PrintLayout.h"
 #include "platform/Dialogs.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScopeGuard>
 #include <QTextDocument>
 
+#include <algorithm>
 
 namespace platform {
 namespace {
 
 bool JobOpen = false;
+
+// The controls of Qt's Unix print dialog that choose a print range ("Bereich drucken":
+// all, pages from/to, a page list, current page, selection), a page set and the reverse
+// order. They are private: these are their object names in Qt's own form.
+const char *const PageChoiceControls[] = {
+    "gbPrintRange", "printAll",         "printRange",     "from",         "to",           "pagesRadioButton",
+    "pagesLineEdit", "printCurrentPage", "printSelection", "pageSetLabel", "pageSetCombo", "reverse"};
+
+// The job options that Qt's CUPS engine hands to CUPS, a flat list of names and values,
+// live in the printer's engine under this private key (Qt's PPK_CupsOptions).
+const auto CupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// CUPS options that would print part of the document or in another order.
+const QString PageChoiceOptions[] = {QStringLiteral("page-ranges"), QStringLiteral("page-set"),
+                                     QStringLiteral("outputorder")};
+
+void HidePageChoices(QWidget &dialog)
+{
+    for (const char *name : PageChoiceControls)
+        for (QWidget *control : dialog.findChildren<QWidget *>(QString::fromLatin1(name))) {
+            control->setVisible(false);
+            control->setEnabled(false);
+        }
+}
+
+// All pages, all page sets, first page first: Qt's print dialog and the job options of
+// CUPS could otherwise print part of the document, or print it in reverse.
+void PrintWholeDocument(QPrinter &printer)
+{
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+    printer.setPageOrder(QPrinter::FirstPageFirst);
+    QPrintEngine *engine = printer.printEngine();
+    if (!engine)
+        return;
+    const QStringList options = engine->property(CupsOptionsKey).toStringList();
+    QStringList kept;
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2)
+        if (std::find(std::begin(PageChoiceOptions), std::end(PageChoiceOptions), options[i])
+            == std::end(PageChoiceOptions))
+            kept << options[i] << options[i + 1];
+    if (kept.size() != options.size())
+        engine->setProperty(CupsOptionsKey, kept);
+}
+
+// Qt's Unix print dialog offers the page choices even without PrintPageRange, and its
+// setVisible and its change of printer show and enable them again: they are hidden each
+// time it is shown, after Qt has set it up, and after each change of printer.
+class TPrintDialog : public QPrintDialog
+{
+public:
+    TPrintDialog(QPrinter *printer, QWidget *owner) : QPrintDialog(printer, owner)
+    {
+        // Connected after Qt's own handler, so it runs after it.
+        if (auto *printers = findChild<QComboBox *>(QStringLiteral("printers")))
+            connect(printers, &QComboBox::currentIndexChanged, this, [this] { HidePageChoices(*this); });
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        HidePageChoices(*this);
+        QPrintDialog::showEvent(event);
+    }
+};
 
 // The document as lines: toRawText keeps the no-break space that toPlainText would
 // turn into a blank, and separates paragraphs by U+2029.
@@ -61,7 +129,7 @@ core::PrintMetrics ChannelMetrics(const QFont &font, const QPrinter &printer)
 
 bool RunPrintDialog(QPrinter &printer, QWidget *owner)
 {
-    QPrintDialog dialog(&printer, owner);
+    TPrintDialog dialog(&printer, owner);
     dialog.setObjectName(QStringLiteral("PrintDialog1"));
     dialog.setAccessibleName(QStringLiteral("Drucken"));
     // The printer's properties (shown with the page size) and copies; no page range, no
@@ -86,6 +154,9 @@ PrintOutcome PrintEditorText(std::unique_ptr<QPrinter> &printer, const QPlainTex
             return PrintOutcome::Cancelled;
         if (!IsUsablePrinter(*printer))
             return PrintOutcome::Failed;
+        // Whatever the dialog or the printer's own settings chose, the job is the whole
+        // document in its order.
+        PrintWholeDocument(*printer);
         const std::vector<std::u16string> lines = core::PrintLines(EditorText(editor));
         const QFont font = PrinterFont(editor.font(), editor.logicalDpiY());
         const QColor colour = editor.palette().color(QPalette::Active, QPalette::Text);

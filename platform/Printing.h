@@ -26,7 +26,8 @@ std::unique_ptr<QPrinter> MakePrinter();
 bool IsUsablePrinter(const QPrinter &printer);
 
 // The print dialog "PrintDialog1" on the printer: printer, its properties and the number
-// of copies, which stay with the printer. True when the user chose to print.
+// of copies, which stay with the printer; no page range, page set or reverse order.
+// True when the user chose to print.
 bool RunPrintDialog(QPrinter &printer, QWidget *owner);
 // How printing opens its dialog; tests answer the real one or put their own in its place.
 inline std::function<bool(QPrinter &, QWidget *)> OpenPrintDialog = RunPrintDialog;

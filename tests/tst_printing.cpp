@@ -5,6 +5,7 @@
 #include "ui/MainUnit.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -12,9 +13,11 @@
 #include <QPageLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -233,6 +236,51 @@ QStringList Lines(const QString &pageText)
     return lines;
 }
 
+// The controls of Qt's print dialog under "Einstellungen >>" that choose part of the
+// document, a page set or the reverse order, by their object names in Qt's form.
+const char *const PageChoiceControls[] = {
+    "gbPrintRange", "printAll",         "printRange",     "from",         "to",           "pagesRadioButton",
+    "pagesLineEdit", "printCurrentPage", "printSelection", "pageSetLabel", "pageSetCombo", "reverse"};
+
+// Each such control exists, and can be neither seen nor used.
+void VerifyPageChoicesGone(QWidget *dialog)
+{
+    for (const char *name : PageChoiceControls) {
+        QWidget *control = dialog->findChild<QWidget *>(QString::fromLatin1(name));
+        QVERIFY2(control, name);
+        QVERIFY2(!control->isVisibleTo(dialog), name);
+        QVERIFY2(!control->isEnabled(), name);
+    }
+}
+
+// Clicks each control (hidden and disabled, it takes no click), then sets them directly
+// to pages 2 to 3, odd pages and reverse order, as if they could be reached: Qt reads
+// their state when the dialog is accepted.
+void ChoosePartOfTheDocument(QWidget *dialog)
+{
+    for (const char *name : PageChoiceControls)
+        QTest::mouseClick(dialog->findChild<QWidget *>(QString::fromLatin1(name)), Qt::LeftButton);
+    dialog->findChild<QRadioButton *>(QStringLiteral("printRange"))->setChecked(true);
+    dialog->findChild<QSpinBox *>(QStringLiteral("from"))->setValue(2);
+    dialog->findChild<QSpinBox *>(QStringLiteral("to"))->setValue(3);
+    auto *pageSet = dialog->findChild<QComboBox *>(QStringLiteral("pageSetCombo"));
+    pageSet->setCurrentIndex(pageSet->findText(QStringLiteral("Ungerade Seiten")));
+    dialog->findChild<QCheckBox *>(QStringLiteral("reverse"))->setChecked(true);
+}
+
+// A printer already set to a part of the document, even pages and reverse order, on
+// the printer itself and in the job options that Qt hands to CUPS.
+void PresetPartOfTheDocument(QPrinter &printer)
+{
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    printer.setPageOrder(QPrinter::LastPageFirst);
+    const auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    printer.printEngine()->setProperty(cupsOptions, QStringList{QStringLiteral("page-ranges"), QStringLiteral("2-3"),
+                                                                QStringLiteral("page-set"), QStringLiteral("even"),
+                                                                QStringLiteral("outputorder"), QStringLiteral("reverse")});
+}
+
 } // namespace
 
 // The tests that print through the real queue say plainly why they cannot run here.
@@ -256,6 +304,8 @@ private slots:
     void secondJobWhileOneIsOpen();
     void cancelPrintsNothing();
     void realPrint();
+    void wholeDocumentWhateverWasChosen_data();
+    void wholeDocumentWhateverWasChosen();
     void emptyDocumentStillMakesAJob();
     void setupChoiceIsUsedByTheNextPrint();
     void printStartedWhileAJobIsOpen();
@@ -462,6 +512,71 @@ void PrintingTest::realPrint()
     const double lineStep = job.lineTops[0][1] - job.lineTops[0][0];
     const double drop = job.lineTops[1][0] - job.lineTops[0][0];
     QVERIFY2(qAbs(drop - lineStep) < lineStep * 0.1, qPrintable(QStringLiteral("%1 %2").arg(drop).arg(lineStep)));
+}
+
+void PrintingTest::wholeDocumentWhateverWasChosen_data()
+{
+    QTest::addColumn<bool>("throughTheDialog");
+    QTest::newRow("controls of the dialog") << true;
+    QTest::newRow("printer set beforehand") << false;
+}
+
+// Neither the dialog nor the printer's own settings print part of the document, a page
+// set or in reverse: the job the queue receives carries no such option and every page in
+// order. The printer chosen in the dialog and the copies still count.
+void PrintingTest::wholeDocumentWhateverWasChosen()
+{
+    SKIP_WITHOUT_QUEUE();
+    QFETCH(bool, throughTheDialog);
+    QStringList lines;
+    for (int i = 1; i <= 200; ++i)
+        lines << QStringLiteral("Zeile %1").arg(i);
+    Main->Edit->setPlainText(lines.join(QLatin1Char('\n')));
+    if (!throughTheDialog) {
+        Main->Printer = platform::MakePrinter();
+        PresetPartOfTheDocument(*Main->Printer);
+    }
+
+    bool expanded = false;
+    const Job job = ReadJob(PrintAnswered([&](QWidget *dialog) {
+        if (!throughTheDialog)
+            return;
+        for (auto *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("&Einstellungen >>")) {
+                button->click();
+                expanded = true;
+            }
+        VerifyPageChoicesGone(dialog);
+        if (QTest::currentTestFailed())
+            return;
+        ChoosePartOfTheDocument(dialog);
+        // A change of printer sets the dialog's controls up again.
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->findText(queue.OtherQueue));
+        VerifyPageChoicesGone(dialog);
+        if (QTest::currentTestFailed())
+            return;
+        ChoosePartOfTheDocument(dialog);
+        dialog->findChild<QSpinBox *>(QStringLiteral("copies"))->setValue(2);
+    }));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(expanded, throughTheDialog);
+
+    const QString options = job.arguments.value(5);
+    QVERIFY2(options.contains(QStringLiteral("media=")), qPrintable(options));
+    for (const QString &partial : {QStringLiteral("page-ranges="), QStringLiteral("page-set="),
+                                   QStringLiteral("outputorder=reverse")})
+        QVERIFY2(!options.contains(partial), qPrintable(options));
+    QCOMPARE(job.arguments.value(0), throughTheDialog ? queue.OtherQueue : queue.Queue);
+    QCOMPARE(job.arguments.value(4), throughTheDialog ? QStringLiteral("2") : QStringLiteral("1"));
+
+    QVERIFY2(job.pages >= 3, qPrintable(QString::number(job.pages)));
+    QCOMPARE(job.pageTexts.size(), job.pages);
+    QStringList printed;
+    for (const QString &page : job.pageTexts)
+        printed += Lines(page);
+    QCOMPARE(printed, lines);
 }
 
 void PrintingTest::emptyDocumentStillMakesAJob()
