@@ -5,6 +5,7 @@
 #include "core/BatchCheck.h"
 #include "ui/MainUnit.h"
 #include "ui/PruefergebnisUnit.h"
+#include "tests/TestSupport.h"
 #include "ui/Startup.h"
 
 #include <QApplication>
@@ -120,12 +121,8 @@ int main(int argc, char *argv[])
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    QFile ini(config.path() + QStringLiteral("/Tamrel.INI"));
-    if (!ini.open(QIODevice::WriteOnly) || ini.write("0\r\n0\r\n\r\n@\r\n") < 0)
-        return 1;
-    ini.close();
+    testsupport::IsolateEnvironment();
+    testsupport::WriteValidConfiguration();
     QApplication app(argc, argv);
     InitialiseApplication(app);
     CreateForms();
