@@ -8,17 +8,16 @@
 
 namespace core {
 
+// The tail's words before the document: "/Y" for a single-stepped run, which makes the
+// interpreter ask before each line, then "/C" (it ends after the run) or "/K" (it stays).
+std::vector<std::string> InterpreterSwitches(bool debugRun, bool closeAfterRun);
+
 struct CommandLine {
-    char SwitchLetter = 'K';           // 'C': the interpreter ends after the run, 'K': it stays open
-    std::vector<std::string> Switches; // the tail's words before the document: "/Y", "/C", "/K"
-    std::string LaunchParameters;      // the tail, blanks and quotes included
+    char SwitchLetter = 'K';      // 'C': the interpreter ends after the run, 'K': it stays open
+    std::string LaunchParameters; // the switches, a blank each, the path in double quotes, a blank, the parameter
 };
 
-// "/C" or "/K", a blank, the path in double quotes, a blank, the start parameter.
-CommandLine BuildRunCommandLine(bool closeAfterRun, std::string_view documentPath,
-                                std::string_view startParameter);
-// The same, led by "/Y ", which makes the interpreter ask before each line.
-CommandLine BuildDebugCommandLine(bool closeAfterRun, std::string_view documentPath,
-                                  std::string_view startParameter);
+CommandLine BuildCommandLine(bool debugRun, bool closeAfterRun, std::string_view documentPath,
+                             std::string_view startParameter);
 
 } // namespace core

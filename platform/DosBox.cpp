@@ -1,10 +1,11 @@
 #include "platform/DosBox.h"
 
 #include "core/CodePage.h"
+#include "core/CommandLine.h"
 #include "core/DosKeyboard.h"
 #include "core/DosNames.h"
 #include "platform/DesktopKeyboard.h"
-#include "platform/Launch.h"
+#include "platform/PathFolders.h"
 #include "platform/SafeFile.h"
 
 #include <QDir>
@@ -252,19 +253,6 @@ QString CanonicalFile(const QString &file)
     return QDir(CanonicalFolder(info.absolutePath())).filePath(info.fileName());
 }
 
-std::vector<std::string> StdWords(const QStringList &words)
-{
-    std::vector<std::string> result;
-    for (const QString &word : words)
-        result.push_back(word.toStdString());
-    return result;
-}
-
-bool ClosesAfterRun(const QStringList &switches)
-{
-    return switches.contains(QStringLiteral("/C"), Qt::CaseInsensitive);
-}
-
 // A command as a line of a batch file, as DOSBox also runs its start-up commands: "%"
 // would be expanded there before the command sees it, and "@" keeps the line from being
 // shown. The line is UTF-8 or in a DOS character set alike.
@@ -351,7 +339,10 @@ std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job)
     // DOS reads the command line in the document's character set.
     const std::string parameter = core::Utf8ToBytes(job.characterSet, job.parameter.toStdString());
     const std::vector<std::string> parameters = core::SplitDosWords(parameter);
-    const auto tail = core::DosCommandTail(StdWords(job.switches), document.toStdString(), parameters);
+    // The tail as an interpreter gets it, switches first; on every route it must fit into
+    // DOS's command line.
+    const std::vector<std::string> switches = core::InterpreterSwitches(job.debugRun, job.closeAfterRun);
+    const auto tail = core::DosCommandTail(switches, document.toStdString(), parameters);
     if (!tail)
         return std::nullopt;
 
@@ -364,15 +355,16 @@ std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job)
         if (!tail->empty())
             runLine += ' ' + *tail;
     } else if (!document.isEmpty()) {
-        const auto call = core::DosCommandTail({}, document.toStdString(), parameters);
-        if (!call)
-            return std::nullopt;
-        runLine = "CALL " + *call;
+        // DOSBox's own shell takes no switches: it calls the document with the tail's rest.
+        size_t switchesLength = 0;
+        for (const std::string &word : switches)
+            switchesLength += word.size() + 1;
+        runLine = "CALL " + tail->substr(switchesLength);
     }
     const QString runCommand = runLine.empty() ? QString() : RunCommand(plan, runLine);
     if (!runLine.empty() && runCommand.isEmpty())
         return std::nullopt;
-    const bool exits = !interpreter.isEmpty() || ClosesAfterRun(job.switches);
+    const bool exits = !interpreter.isEmpty() || job.closeAfterRun;
 
     // DOSBox 0.74 runs at most eleven start-up commands and drops the rest: a run here
     // takes eight at most (four mounts, the keyboard, C:, the run and EXIT).

@@ -18,13 +18,14 @@ namespace platform {
 QString DosBoxProgram();
 bool DosBoxInstalled();
 
-// One run: what runs, on which document, with which switches and start parameter.
+// One run: what runs, on which document, how, and with which start parameter.
 struct DosBoxJob {
     QString interpreterFile;  // a DOS command interpreter to run; empty: DOSBox's own shell
-    QStringList switches;     // the tail's words before the document
     QString documentPath;     // the document's host path; may be empty
     QString parameter;        // the start parameter as typed, quotes included
     QString currentFolder;    // becomes C:
+    bool debugRun = false;    // the interpreter steps through the file ("/Y")
+    bool closeAfterRun = false; // DOS ends after the run ("/C", else "/K")
     core::CharacterSet characterSet = core::CharacterSet::Ansi; // the document's, in which DOS reads our text
 };
 

@@ -1,7 +1,9 @@
 #include "platform/Launch.h"
 
+#include "core/CommandLine.h"
 #include "core/DosNames.h"
 #include "platform/DosBox.h"
+#include "platform/PathFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,11 +61,14 @@ LaunchRoute ChooseRoute(const LaunchRequest &request, const QString &foundFile)
     return LaunchRoute::None;
 }
 
-// The program's arguments as the platform of origin reads the tail: the switches, the
+// The program's arguments as a DOS or Windows program reads the tail: the switches, the
 // document's path (an empty argument for an untitled document), the parameter's words.
 QStringList TerminalArguments(const LaunchRequest &request)
 {
-    return request.switches + QStringList{request.documentPath} + SplitCommandTail(request.parameter);
+    QStringList arguments;
+    for (const std::string &word : core::InterpreterSwitches(request.debugRun, request.closeAfterRun))
+        arguments << QString::fromStdString(word);
+    return arguments + QStringList{request.documentPath} + SplitCommandTail(request.parameter);
 }
 
 // A terminal window, detached, in the current folder, running the program with its
@@ -82,24 +87,12 @@ LaunchResult StartInTerminal(const QString &program, const QStringList &argument
 // interpreterFile (empty: DOSBox's own shell) in DOSBox, in the program's current folder.
 LaunchResult StartInDosBox(const QString &interpreterFile, const LaunchRequest &request)
 {
-    const auto call = PrepareDosBox(
-        {interpreterFile, request.switches, request.documentPath, request.parameter, QDir::currentPath(),
-         request.characterSet});
+    const auto call = PrepareDosBox({interpreterFile, request.documentPath, request.parameter, QDir::currentPath(),
+                                     request.debugRun, request.closeAfterRun, request.characterSet});
     return call && StartDetached(*call) ? LaunchResult::Started : LaunchResult::Failed;
 }
 
 } // namespace
-
-QStringList PathFolders()
-{
-    QStringList folders;
-    const QString path = QFile::decodeName(qgetenv("PATH"));
-    for (const QString &entry : path.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        if (QDir::isAbsolutePath(entry))
-            folders << entry;
-    }
-    return folders;
-}
 
 QString TamrelDosFolder()
 {
@@ -143,7 +136,7 @@ QStringList SplitCommandTail(const QString &tail)
     return arguments;
 }
 
-LaunchResult LaunchInterpreter(QWidget *, const LaunchRequest &request)
+LaunchResult LaunchInterpreter(const LaunchRequest &request)
 {
     // LaunchParameters holds the document's path in quotes; a quote inside it would end the
     // quoting early and turn the rest of the file name into switches or a second file.

@@ -9,19 +9,17 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
-
 namespace platform {
 
 // The parts of the interpreter's command tail, LaunchParameters, kept apart: each route
 // builds its own command line from them.
 struct LaunchRequest {
     QString program;           // LaunchFile: the interpreter's name, e.g. "COMMAND.COM"
-    QStringList switches;      // the words before the document: "/Y", "/C" or "/K"
     QString documentPath;      // DocumentPath (may be empty)
     QString parameter;         // StartParameter as typed, blanks and quotes included
     QString interpreterFolder; // InterpreterPath when NDOS.COM or 4DOS.COM is chosen and it names a folder, else empty
-    bool debugRun = false;
+    bool debugRun = false;     // single-stepped: "/Y"
+    bool closeAfterRun = false; // "/C", else "/K"
     core::CharacterSet characterSet = core::CharacterSet::Ansi; // the document's
 };
 
@@ -34,10 +32,6 @@ enum class LaunchResult {
     NeedsSteppingInterpreter, // a debug run that only DOSBox's own shell could take
     QuoteInName,              // the document's path holds a double quote
 };
-
-// The absolute folders of PATH. Empty and relative entries would mean the current
-// folder, which follows the file dialogs and so may hold a downloaded program.
-QStringList PathFolders();
 
 // The user's own folder for DOS interpreters, $XDG_DATA_HOME/tamrel/dos (normally
 // ~/.local/share/tamrel/dos). The program only looks there; it never makes it.
@@ -52,10 +46,10 @@ QString FindProgram(const QString &name, const QString &interpreterFolder);
 // Its mode bits do not count: files from FAT drives and archives are usually executable.
 bool IsLinuxProgram(const QString &file);
 
-// Splits a command tail as the platform of origin reads a command line: blanks separate,
-// double quotes group and are dropped, "" is an empty argument.
+// Splits a command tail into arguments as DOS and Windows programs read their command line:
+// blanks separate, double quotes group and are dropped, "" is an empty argument.
 QStringList SplitCommandTail(const QString &tail);
 
-LaunchResult LaunchInterpreter(QWidget *owner, const LaunchRequest &request);
+LaunchResult LaunchInterpreter(const LaunchRequest &request);
 
 } // namespace platform

@@ -54,13 +54,13 @@ void CommandLineTest::build()
     QFETCH(char, switchLetter);
     QFETCH(QByteArray, tail);
 
-    const auto build = debugRun ? core::BuildDebugCommandLine : core::BuildRunCommandLine;
-    const core::CommandLine line = build(closeAfterRun, path.toStdString(), parameter.toStdString());
+    const core::CommandLine line =
+        core::BuildCommandLine(debugRun, closeAfterRun, path.toStdString(), parameter.toStdString());
     QCOMPARE(line.SwitchLetter, switchLetter);
     QCOMPARE(QByteArray::fromStdString(line.LaunchParameters), tail);
-    // The switches handed on beside the tail are its words before the quoted path.
+    // The switches each route puts before the document are the tail's words before the path.
     QByteArrayList switches;
-    for (const std::string &word : line.Switches)
+    for (const std::string &word : core::InterpreterSwitches(debugRun, closeAfterRun))
         switches << QByteArray::fromStdString(word);
     QCOMPARE(switches, tail.left(tail.indexOf(" \"")).split(' '));
 }

@@ -348,10 +348,9 @@ void DosBoxTest::route()
         document = work + QStringLiteral("/FILE.BAT");
         WriteFile(document, "@echo off\r\n");
     }
-    // The switches as the main window gives them, here without a start parameter.
-    const QStringList switches = debugRun ? QStringList{"/Y", "/C"} : QStringList{"/C"};
-    const platform::LaunchRequest request{program, switches, document, QString(), folder, debugRun};
-    QCOMPARE(int(platform::LaunchInterpreter(nullptr, request)), result);
+    // As the main window asks for it, here without a start parameter.
+    const platform::LaunchRequest request{program, document, QString(), folder, debugRun, true};
+    QCOMPARE(int(platform::LaunchInterpreter(request)), result);
     if (started.isEmpty()) {
         QTest::qWait(200);
         QCOMPARE(QDir(records).entryList(QDir::Files), QStringList());
@@ -375,82 +374,82 @@ void DosBoxTest::drives_data()
     QTest::addColumn<QString>("current");     // below the test's folder
     QTest::addColumn<QString>("document");    // empty: untitled
     QTest::addColumn<QString>("interpreter"); // empty: DOSBox's own shell
-    QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<bool>("debugRun");
+    QTest::addColumn<bool>("closeAfterRun");
     QTest::addColumn<QString>("parameter");   // as typed
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<QStringList>("links");
 
-    const QStringList close{QStringLiteral("/C")};
     const QStringList none;
     QTest::newRow("document below the current folder")
-        << "work" << "work/sub/t.bat" << "" << close << "/F:720"
+        << "work" << "work/sub/t.bat" << "" << false << true << "/F:720"
         << QStringList{"@MOUNT C \"~/work\"", "@C:", "@CALL C:\\SUB\\T.BAT /F:720", "@EXIT"} << none;
     QTest::newRow("stay open")
-        << "work" << "work/T.BAT" << "" << QStringList{"/K"} << ""
+        << "work" << "work/T.BAT" << "" << false << false << ""
         << QStringList{"@MOUNT C \"~/work\"", "@C:", "@CALL C:\\T.BAT"} << none;
     QTest::newRow("untitled document")
-        << "work" << "" << "" << QStringList{"/K"} << "" << QStringList{"@MOUNT C \"~/work\"", "@C:"} << none;
+        << "work" << "" << "" << false << false << "" << QStringList{"@MOUNT C \"~/work\"", "@C:"} << none;
     QTest::newRow("current folder with blanks")
-        << "Mein Ordner" << "Mein Ordner/T.BAT" << "" << close << ""
+        << "Mein Ordner" << "Mein Ordner/T.BAT" << "" << false << true << ""
         << QStringList{"@MOUNT C \"~/Mein Ordner\"", "@C:", "@CALL C:\\T.BAT", "@EXIT"} << none;
     QTest::newRow("document in another folder with blanks")
-        << "work" << "Andere Dateien/X.BAT" << "" << close << ""
+        << "work" << "Andere Dateien/X.BAT" << "" << false << true << ""
         << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"~/Andere Dateien\"", "@C:", "@CALL D:\\X.BAT", "@EXIT"}
         << none;
     QTest::newRow("long name")
-        << "work" << "work/Ein langer Name.bat" << "" << close << ""
+        << "work" << "work/Ein langer Name.bat" << "" << false << true << ""
         << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@/D\"", "@C:", "@CALL D:\\EINLANGE.BAT", "@EXIT"}
         << QStringList{"@/D/EINLANGE.BAT=~/work/Ein langer Name.bat"};
     QTest::newRow("folder below with blanks")
-        << "work" << "work/a b/T.BAT" << "" << close << ""
+        << "work" << "work/a b/T.BAT" << "" << false << true << ""
         << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"~/work/a b\"", "@C:", "@CALL D:\\T.BAT", "@EXIT"} << none;
     QTest::newRow("names that differ only in case")
-        << "twins" << "twins/t.bat" << "" << close << ""
+        << "twins" << "twins/t.bat" << "" << false << true << ""
         << QStringList{"@MOUNT C \"~/twins\"", "@MOUNT D \"@/D\"", "@C:", "@CALL D:\\T.BAT", "@EXIT"}
         << QStringList{"@/D/T.BAT=~/twins/t.bat"};
     QTest::newRow("folder DOSBox cannot quote")
-        << "say \"hi\"" << "work/T.BAT" << "" << close << ""
+        << "say \"hi\"" << "work/T.BAT" << "" << false << true << ""
         << QStringList{"@MOUNT C \"@/C\"", "@MOUNT D \"~/work\"", "@C:", "@CALL D:\\T.BAT", "@EXIT"}
         << QStringList{"@/C=~/say \"hi\""};
     const QString longFolder(210, QLatin1Char('x'));
     QTest::newRow("folder too long for DOSBox's MOUNT")
-        << longFolder << "work/T.BAT" << "" << close << ""
+        << longFolder << "work/T.BAT" << "" << false << true << ""
         << QStringList{"@MOUNT C \"@/C\"", "@MOUNT D \"~/work\"", "@C:", "@CALL D:\\T.BAT", "@EXIT"}
         << QStringList{"@/C=~/" + longFolder};
     // 4DOS and NDOS would expand "%" and split at "^" in a name: such a file goes through a link.
     QTest::newRow("percent signs reach DOS as they are, a name with one through a link")
-        << "100%" << "100%/50%.BAT" << "" << close << "%PATH%"
+        << "100%" << "100%/50%.BAT" << "" << false << true << "%PATH%"
         << QStringList{"@MOUNT C \"~/100%%\"", "@MOUNT D \"@/D\"", "@C:", "@CALL D:\\50.BAT %%PATH%%", "@EXIT"}
         << QStringList{"@/D/50.BAT=~/100%/50%.BAT"};
     QTest::newRow("a caret in the document's name, through a link")
-        << "work" << "work/a^b.bat" << "4dos/4dos.com" << close << ""
+        << "work" << "work/a^b.bat" << "4dos/4dos.com" << false << true << ""
         << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@/D\"", "@MOUNT E \"~/4dos\"", "@C:",
                        "@E:\\4DOS.COM /C D:\\AB.BAT", "@EXIT"}
         << QStringList{"@/D/AB.BAT=~/work/a^b.bat"};
     QTest::newRow("quoted redirection stays quoted for DOSBox's shell")
-        << "work" << "work/T.BAT" << "" << close << "\"a>OUT.TXT\" y"
+        << "work" << "work/T.BAT" << "" << false << true << "\"a>OUT.TXT\" y"
         << QStringList{"@MOUNT C \"~/work\"", "@C:", "@CALL C:\\T.BAT \"a>OUT.TXT\" y", "@EXIT"} << none;
     QTest::newRow("quotes as typed, words between them as today")
-        << "work" << "work/T.BAT" << "" << QStringList{"/K"} << "  \"a  b\"\t\"\" x\"y z\"w a>b  \"c|d"
+        << "work" << "work/T.BAT" << "" << false << false << "  \"a  b\"\t\"\" x\"y z\"w a>b  \"c|d"
         << QStringList{"@MOUNT C \"~/work\"", "@C:", "@CALL C:\\T.BAT \"a  b\" \"\" x\"y z\"w a>b \"c|d"} << none;
     QTest::newRow("quoted pipe and caret stay quoted for the interpreter")
-        << "work" << "work/FILE.BAT" << "4dos/4dos.com" << close << "\"a b\" \"c|sort\" z \"x^y\""
+        << "work" << "work/FILE.BAT" << "4dos/4dos.com" << false << true << "\"a b\" \"c|sort\" z \"x^y\""
         << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"~/4dos\"", "@C:",
                        "@D:\\4DOS.COM /C C:\\FILE.BAT \"a b\" \"c|sort\" z \"x^y\"", "@EXIT"}
         << none;
     QTest::newRow("interpreter on a drive of its own")
-        << "work" << "work/FILE.BAT" << "4dos/4dos.com" << QStringList{"/Y", "/C"} << "/F:720"
+        << "work" << "work/FILE.BAT" << "4dos/4dos.com" << true << true << "/F:720"
         << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"~/4dos\"", "@C:", "@D:\\4DOS.COM /Y /C C:\\FILE.BAT /F:720",
                        "@EXIT"}
         << none;
     QTest::newRow("interpreter for an untitled document")
-        << "work" << "" << "4dos/4dos.com" << QStringList{"/K"} << ""
+        << "work" << "" << "4dos/4dos.com" << false << false << ""
         << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"~/4dos\"", "@C:", "@D:\\4DOS.COM /K", "@EXIT"} << none;
     QTest::newRow("interpreter in the current folder")
-        << "work" << "work/FILE.BAT" << "work/NDOS.COM" << QStringList{"/K"} << ""
+        << "work" << "work/FILE.BAT" << "work/NDOS.COM" << false << false << ""
         << QStringList{"@MOUNT C \"~/work\"", "@C:", "@C:\\NDOS.COM /K C:\\FILE.BAT", "@EXIT"} << none;
     QTest::newRow("interpreter in a folder with blanks")
-        << "work" << "Andere Dateien/X.BAT" << "Meine DOS-Programme/4DOS.COM" << close << ""
+        << "work" << "Andere Dateien/X.BAT" << "Meine DOS-Programme/4DOS.COM" << false << true << ""
         << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"~/Andere Dateien\"", "@MOUNT E \"~/Meine DOS-Programme\"",
                        "@C:", "@E:\\4DOS.COM /C D:\\X.BAT", "@EXIT"}
         << none;
@@ -461,7 +460,8 @@ void DosBoxTest::drives()
     QFETCH(QString, current);
     QFETCH(QString, document);
     QFETCH(QString, interpreter);
-    QFETCH(QStringList, switches);
+    QFETCH(bool, debugRun);
+    QFETCH(bool, closeAfterRun);
     QFETCH(QString, parameter);
     QFETCH(QStringList, commands);
     QFETCH(QStringList, links);
@@ -477,8 +477,8 @@ void DosBoxTest::drives()
     };
     if (document.startsWith(QStringLiteral("twins/")))
         file(QStringLiteral("twins/T.BAT"));
-    const platform::DosBoxJob job{file(interpreter), switches, file(document), parameter,
-                                  MakeFolder(root + QLatin1Char('/') + current)};
+    const platform::DosBoxJob job{file(interpreter), file(document), parameter,
+                                  MakeFolder(root + QLatin1Char('/') + current), debugRun, closeAfterRun};
     const auto call = platform::PrepareDosBox(job);
     QVERIFY(call);
     QCOMPARE(call->program, platform::DosBoxProgram());
@@ -493,7 +493,7 @@ void DosBoxTest::drives()
 void DosBoxTest::usersOwnSettingsComeFirst()
 {
     const QString folder = MakeFolder(testsupport::NewScratchFolder());
-    const platform::DosBoxJob job{QString(), {QStringLiteral("/K")}, QString(), {}, folder};
+    const platform::DosBoxJob job{QString(), QString(), {}, folder};
     const auto withoutSettings = platform::PrepareDosBox(job);
     QVERIFY(withoutSettings);
     QCOMPARE(withoutSettings->arguments.mid(0, 3),
@@ -536,7 +536,7 @@ void DosBoxTest::keyboardLayout()
     if (!settingsFile.isEmpty())
         WriteFile(MakeFolder(dosBoxSettings) + QLatin1Char('/') + settingsFile, settings);
     const QString folder = MakeFolder(testsupport::NewScratchFolder());
-    const auto call = platform::PrepareDosBox({QString(), {QStringLiteral("/K")}, QString(), {}, folder});
+    const auto call = platform::PrepareDosBox({QString(), QString(), {}, folder});
     QDir(dosBoxSettings).removeRecursively();
     QVERIFY(call);
     const QStringList commands = ReadableCommands(*call, folder);
@@ -631,8 +631,8 @@ void DosBoxTest::commandLineBeyondAscii()
         MakeFolder(QFileInfo(interpreterFile).absolutePath());
         WriteFile(interpreterFile, "\xCD\x20");
     }
-    const platform::DosBoxJob job{interpreterFile, {QStringLiteral("/C")}, work + QStringLiteral("/T.BAT"), parameter,
-                                  work, core::CharacterSet(set)};
+    const platform::DosBoxJob job{interpreterFile, work + QStringLiteral("/T.BAT"), parameter, work, false, true,
+                                  core::CharacterSet(set)};
     const auto call = platform::PrepareDosBox(job);
     if (commands.isEmpty()) {
         QVERIFY(!call);
@@ -698,10 +698,10 @@ void DosBoxTest::documentSetReachesDos()
     WriteFile(documentPath, document);
     QDir::setCurrent(currentFolder);
     platform::LaunchRequest request{.program = QStringLiteral("COMMAND.COM"),
-                                    .switches = {QStringLiteral("/C")},
                                     .documentPath = documentPath,
                                     .parameter = parameter,
                                     .interpreterFolder = QString(),
+                                    .closeAfterRun = true,
                                     .characterSet = core::CharacterSet(set)};
     if (interpreter) {
         request.program = QStringLiteral("4DOS.COM");
@@ -711,7 +711,7 @@ void DosBoxTest::documentSetReachesDos()
     }
 
     platform::LaunchResult result = platform::LaunchResult::Failed;
-    QCOMPARE(WaitForDosBox([&] { result = platform::LaunchInterpreter(nullptr, request); }), 0);
+    QCOMPARE(WaitForDosBox([&] { result = platform::LaunchInterpreter(request); }), 0);
     QCOMPARE(result, platform::LaunchResult::Started);
     QCOMPARE(ReadFile(currentFolder + QLatin1Char('/') + output), bytes);
     // Our batch file stays in our own folder.
@@ -960,9 +960,8 @@ void DosBoxTest::childMakesLinks()
     const QString root = qEnvironmentVariable(ChildVariable);
     if (root.isEmpty())
         QSKIP("runs only as the child process of linkFoldersGoWhenProgramEnds");
-    const auto call = platform::PrepareDosBox({QString(), {QStringLiteral("/C")},
-                                               root + QStringLiteral("/docs/Ein langer Name.bat"), {},
-                                               root + QStringLiteral("/say \"hi\"")});
+    const auto call = platform::PrepareDosBox({QString(), root + QStringLiteral("/docs/Ein langer Name.bat"), {},
+                                               root + QStringLiteral("/say \"hi\""), false, true});
     QVERIFY(call);
     QCOMPARE(ReadableLinks(*call, root),
              (QStringList{"@/C=~/say \"hi\"", "@/D/EINLANGE.BAT=~/docs/Ein langer Name.bat"}));

@@ -3,7 +3,6 @@
 #include "core/CommandCatalogue.h"
 #include "platform/Dialogs.h"
 #include "platform/MessageBoxes.h"
-#include "ui/MainUnit.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -76,7 +75,7 @@ bool IsEnterOrEscape(const QKeyEvent &event)
 
 } // namespace
 
-TBefehlDlg::TBefehlDlg(QWidget *parent) : QDialog(parent)
+TBefehlDlg::TBefehlDlg(QWidget *parent, QPlainTextEdit *edit) : QDialog(parent), Edit(edit)
 {
     setObjectName(QStringLiteral("BefehlDlg"));
     setAccessibleName(Caption);
@@ -190,7 +189,7 @@ QString TBefehlDlg::SelectedEntry() const
 void TBefehlDlg::InsertSelectedEntry()
 {
     const QString entry = SelectedEntry();
-    AppendLine(*Main->Edit, entry);
+    AppendLine(*Edit, entry);
     accept();
 }
 

@@ -16,7 +16,8 @@ class TBefehlDlg : public QDialog
     Q_OBJECT
 
 public:
-    explicit TBefehlDlg(QWidget *parent = nullptr);
+    // Appends to edit, the main window's editor.
+    TBefehlDlg(QWidget *parent, QPlainTextEdit *edit);
 
     QGroupBox *GroupBox1 = nullptr;
     QLabel *Label1 = nullptr;
@@ -41,6 +42,8 @@ private:
     int SelectedRow() const;
     QString SelectedEntry() const;
     void InsertSelectedEntry();
+
+    QPlainTextEdit *Edit;
 };
 
 inline TBefehlDlg *BefehlDlg = nullptr;

@@ -1,11 +1,13 @@
 #pragma once
-// The main window: editor, menu bar, dockable toolbar, status bar, the routing of every
-// command, and the application state that all windows share.
+// The main window: editor, menu bar, dockable toolbar, status bar and the routing of every
+// command. Its members are defined by topic: MainUnit.cpp (window, configuration, dialogs,
+// printing), MainMenus.cpp, MainDocument.cpp, MainCharset.cpp and MainRun.cpp.
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QString>
 
 #include "core/CodePage.h"
+#include "ui/ApplicationState.h"
 
 #include <functional>
 #include <memory>
@@ -18,54 +20,6 @@ class QPrinter;
 class QStatusBar;
 class QToolBar;
 class TPruefergebnis;
-
-// ---- Application state -----------------------------------------------------------
-inline const QString UntitledName = QStringLiteral("Unbenannt");
-// The largest file Open takes, 32 MB. The editor needs about twelve times a file's size
-// in memory, and some forty times for one long line; a larger file is refused unread.
-inline constexpr qint64 LargestDocument = qint64(32) * 1024 * 1024;
-
-inline QString ProgramTitle;
-inline QString DocumentName;
-inline QString DocumentPath;
-inline int DialogAnswer = 0;
-inline QString StartParameter;
-inline QChar SwitchLetter;
-inline QString LaunchFile;
-inline QString LaunchParameters;
-inline bool CloseAfterRun = false;
-inline QString Interpreter;
-inline QString InterpreterPath;
-// The set the document is read and written in, and the one the editor's filter follows.
-inline core::CharacterSet DocumentCharacterSet = core::CharacterSet::Ansi;
-
-// Tamrel.INI in the user's configuration folder.
-QString ConfigurationFilePath();
-
-// The editor of the main window. A character that the document's character set cannot
-// hold becomes "?" as it is typed, composed, pasted or dropped, so what the user sees is
-// what is saved.
-class TEdit : public QPlainTextEdit
-{
-    Q_OBJECT
-
-public:
-    explicit TEdit(QWidget *parent) : QPlainTextEdit(parent) { SetTabStops(); }
-    // A tab stop every eight characters of the font; kept when the font changes.
-    void SetTabStops();
-
-    // Called with a local file dropped onto the editor, from the drop handler.
-    std::function<void(const QString &)> FileDropped;
-
-protected:
-    void changeEvent(QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void inputMethodEvent(QInputMethodEvent *event) override;
-    void insertFromMimeData(const QMimeData *source) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-};
 
 class TMain : public QMainWindow
 {
@@ -103,6 +57,7 @@ public:
     int ConfirmUnsaved();
     bool SaveText(const QString &path);
     bool LoadText(const QString &path);
+    // The document is now this file: name, path and title, and no unsaved changes.
     void AdoptFile(const QString &path);
     void MakeUntitled();
     void SaveFailed();
@@ -173,6 +128,10 @@ public:
 private:
     enum class SaveOutcome { Saved, Cancelled, Failed };
     SaveOutcome SaveDocumentFirst();
+    // Whether the text may be given up, after the unsaved-changes question where there are
+    // changes: Stop, or how the way was cleared.
+    enum class UnsavedOutcome { Unmodified, Discarded, Saved, Stop };
+    UnsavedOutcome MaybeSave();
     QString RunOpenDialog();
     QString RunSaveDialog();
     QString RunFileDialog(QFileDialog *&dialog, bool save);

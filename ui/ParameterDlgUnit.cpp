@@ -1,7 +1,7 @@
 #include "ui/ParameterDlgUnit.h"
 
 #include "platform/Dialogs.h"
-#include "ui/MainUnit.h"
+#include "ui/ApplicationState.h"
 
 #include <QComboBox>
 #include <QLineEdit>

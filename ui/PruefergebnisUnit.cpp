@@ -1,7 +1,8 @@
 #include "ui/PruefergebnisUnit.h"
 
 #include "core/BatchCheck.h"
-#include "ui/MainUnit.h"
+#include "ui/ApplicationState.h"
+#include "ui/Utf16.h"
 
 #include <QListWidget>
 #include <QMainWindow>
@@ -20,11 +21,6 @@ const QString ChangedRow = QStringLiteral("Geändert – F8 prüft erneut.");
 
 // The panel's height when it first opens, in rows of the list.
 constexpr int FirstHeightInRows = 6;
-
-std::u16string_view View(const QString &text)
-{
-    return {reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size())};
-}
 
 } // namespace
 
@@ -52,7 +48,7 @@ void TPruefergebnis::Pruefen()
 {
     const QString text = Edit->document()->toRawText();
     const std::vector<core::BatchFinding> findings =
-        core::CheckBatchFile(View(text), core::DialectOf(Interpreter.toStdString()));
+        core::CheckBatchFile(Utf16View(text), core::DialectOf(Interpreter.toStdString()));
     FindingLines.clear();
     FindingLines.reserve(findings.size());
     for (const core::BatchFinding &finding : findings)

@@ -2,7 +2,7 @@
 
 #include "core/Configuration.h"
 #include "platform/Dialogs.h"
-#include "ui/MainUnit.h"
+#include "ui/ApplicationState.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -57,7 +57,7 @@ void CreateForms()
     Main->Edit->setFocus();
     // The dialogs are children of the main window and die with it.
     InfoDlg = new TInfoDlg(Main);
-    BefehlDlg = new TBefehlDlg(Main);
+    BefehlDlg = new TBefehlDlg(Main, Main->Edit);
     SetupDlg = new TSetupDlg(Main);
     ParameterDlg = new TParameterDlg(Main);
 }
