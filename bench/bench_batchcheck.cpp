@@ -7,6 +7,7 @@
 #include "ui/PruefergebnisUnit.h"
 #include "tests/TestSupport.h"
 #include "ui/Startup.h"
+#include "ui/Utf16.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,11 +64,6 @@ QString OneLongLine(qsizetype size)
     return text;
 }
 
-std::u16string_view View(const QString &text)
-{
-    return {reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size())};
-}
-
 void MeasureCore(const char *name, const QString &text)
 {
     for (const auto &[dialect, label] : {std::pair{core::BatchDialect::CommandCom, "COMMAND.COM"},
@@ -77,7 +73,7 @@ void MeasureCore(const char *name, const QString &text)
         for (int round = 0; round < Rounds; ++round) {
             QElapsedTimer timer;
             timer.start();
-            findings = core::CheckBatchFile(View(text), dialect).size();
+            findings = core::CheckBatchFile(Utf16View(text), dialect).size();
             best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
         }
         std::printf("%-28s %-12s %8.3f s %8.0f MB/s %10zu findings\n", name, label, best,

@@ -8,6 +8,7 @@
 #include "tests/TestSupport.h"
 #include "ui/MainUnit.h"
 #include "ui/Startup.h"
+#include "ui/Utf16.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -132,7 +133,7 @@ void RunCase(const Case &c, const QString &folder, const QString &self)
         decode = std::min(decode, Seconds(t));
     }
     decoded.truncate(qsizetype(length));
-    const std::u16string_view view(reinterpret_cast<const char16_t *>(decoded.utf16()), size_t(decoded.size()));
+    const std::u16string_view view = Utf16View(decoded);
     QByteArray encoded(qsizetype(core::EncodedDocumentSize(view)), Qt::Uninitialized);
     for (int run = 0; run < runs; ++run) {
         t.restart();
@@ -191,7 +192,7 @@ void RunCase(const Case &c, const QString &folder, const QString &self)
     t.restart();
     const QString raw = Main->Edit->document()->toRawText();
     const double rawSeconds = Seconds(t);
-    const std::u16string_view rawView(reinterpret_cast<const char16_t *>(raw.utf16()), size_t(raw.size()));
+    const std::u16string_view rawView = Utf16View(raw);
     t.restart();
     QByteArray rawBytes(qsizetype(core::EncodedDocumentSize(rawView)), Qt::Uninitialized);
     core::EncodeDocument(rawView, rawBytes.data());

@@ -7,7 +7,7 @@
 namespace core {
 namespace {
 
-// Reads text lines as the old text-file reader did: a line ends at CR, and an LF right
+// Reads text lines: a line ends at CR, and an LF right
 // after it belongs to that line end; a lone LF is an ordinary character. Ctrl-Z ends the
 // text. Past the end every line reads as empty.
 class LineReader {

@@ -33,7 +33,7 @@ inline constexpr std::size_t MaxDosPath = 79;
 std::optional<std::string> DosPathBelow(std::string_view hostFolder, std::string_view hostPath,
                                         char drive);
 
-// A command line's words as the platform of origin reads them: blanks and tabs separate,
+// A command line's words as DOS and Windows programs read them: blanks and tabs separate,
 // double quotes group (an unclosed one runs to the end), and "" is an empty word.
 // SplitArguments drops the quotes, as a program's argument list has them;
 // SplitDosWords keeps each word as it was typed, quotes included, so that what the user

@@ -1,6 +1,6 @@
 #pragma once
-// The general error box of the old toolkit: its caption comes from the program file's
-// name, its text gets a full stop by a fixed rule.
+// The general error box: its caption comes from the program file's name, its text gets a
+// full stop by a fixed rule.
 #include <string>
 #include <string_view>
 
@@ -12,7 +12,8 @@ std::string GeneralErrorCaption(std::string_view programFile);
 // Appends "." when the text's last byte sorts after "." in the character code.
 std::string WithFullStop(std::string text);
 
-// The file of origin was named in capitals, which gives the caption "Tamrel".
-inline constexpr const char *ProgramFileOfOrigin = "TAMREL.EXE";
+// The program's file name for the caption, in capitals, which gives "Tamrel" (the Linux
+// file "tamrel" would give "Tamrel" too).
+inline constexpr const char *CaptionProgramFile = "TAMREL.EXE";
 
 } // namespace core

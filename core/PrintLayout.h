@@ -82,7 +82,7 @@ private:
 std::vector<PrintPage> LayOutPrint(const std::vector<std::u16string> &lines, const PrintMetrics &metrics);
 
 // The size in whole points of a font set in pixels on a screen of the given resolution,
-// rounded as the old platform did (13 pixels at 96 per inch: 10 points).
+// rounded to the nearest point (13 pixels at 96 per inch: 10 points).
 int PointSizeFromPixels(int pixels, int dotsPerInch);
 
 } // namespace core

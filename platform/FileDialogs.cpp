@@ -176,7 +176,7 @@ QFileDialog *MakeFileDialog(QWidget *owner, QFileDialog::AcceptMode mode, const 
     dialog->setNameFilters(FileFilters);
     if (save)
         dialog->setDefaultSuffix(DefaultSuffix);
-    // "*.*" meant every file on the platform of origin, also one without a dot.
+    // "*.*" means every file, also one without a dot.
     QObject::connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString &filter) {
         if (filter == FileFilters.last())
             if (auto *model = dialog->findChild<QFileSystemModel *>())

@@ -1,6 +1,6 @@
 #pragma once
-// The open and save dialogs for batch files, Qt's own so that they speak German and
-// filter as on the platform of origin.
+// The open and save dialogs for batch files, Qt's own so that they speak German, with the
+// batch-file filters and "*.*" for every file.
 #include <QFileDialog>
 
 namespace platform {

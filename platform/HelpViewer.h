@@ -1,6 +1,5 @@
 #pragma once
-// Stands in for the old help engine: a help window of the program that shows the help
-// file at its contents page.
+// The help: a window of the program that shows the help file at its contents page.
 #include <QString>
 #include <QStringList>
 

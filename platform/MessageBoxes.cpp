@@ -95,7 +95,7 @@ bool ConfirmWarning(QWidget *owner, const QString &caption, const QString &text)
 
 void ShowGeneralError(QWidget *owner, const QString &failureText)
 {
-    const QString caption = QString::fromStdString(core::GeneralErrorCaption(core::ProgramFileOfOrigin));
+    const QString caption = QString::fromStdString(core::GeneralErrorCaption(core::CaptionProgramFile));
     const QString text = QString::fromStdString(core::WithFullStop(failureText.toStdString()));
     Run(owner, QMessageBox::Critical, caption, text, OkButtons);
 }

@@ -4,6 +4,8 @@
 #include "ui/Startup.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -218,7 +220,74 @@ void LoadDocument(const QString &path)
 {
     QVERIFY(Main->LoadText(path));
     Main->AdoptFile(path);
-    Main->Edit->document()->setModified(false);
+}
+
+void UseSavedDocument(const QString &path, const QByteArray &bytes)
+{
+    WriteFile(path, bytes);
+    LoadDocument(path);
+}
+
+QAction *MenuAction(const char *name) { return Main->findChild<QAction *>(QString::fromLatin1(name)); }
+
+void WriteProgram(const QString &path, const QByteArray &content)
+{
+    WriteFile(path, content);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                    | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+}
+
+QByteArray RecordingScript(const QString &recordFolder, const QString &kind)
+{
+    Q_ASSERT(!recordFolder.contains(QLatin1Char('\'')));
+    const QByteArray folder = "'" + QFile::encodeName(recordFolder) + "'";
+    QByteArray script = "#!/bin/sh\n"
+                        "{\n"
+                        "  printf 'program=%s\\n' \"$0\"\n"
+                        "  printf 'folder=%s\\n' \"$(pwd -P)\"\n"
+                        "  for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done\n"
+                        "  printf 'end\\n'\n"
+                        "} > "
+                        + folder + "/" + QFile::encodeName(kind) + ".$$\n";
+    if (kind == QLatin1String("terminal"))
+        script += "[ \"$1\" = -e ] && shift\nexec \"$@\"\n";
+    else
+        script += "while [ -e " + folder + "/hold ]; do sleep 0.05; done\n"
+                  "printf 'done\\n' > " + folder + "/finished.$$\n";
+    return script;
+}
+
+QList<Record> ReadRecords(const QString &recordFolder, const QString &kind)
+{
+    QList<Record> records;
+    const QStringList files = QDir(recordFolder).entryList({kind + QStringLiteral(".*")}, QDir::Files, QDir::Name);
+    for (const QString &file : files) {
+        const QString text = QString::fromUtf8(ReadFile(recordFolder + QLatin1Char('/') + file));
+        if (!text.endsWith(QStringLiteral("\nend\n")))
+            continue; // still being written
+        Record record;
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("program=")))
+                record.program = line.mid(8);
+            else if (line.startsWith(QStringLiteral("folder=")))
+                record.folder = line.mid(7);
+            else if (line.startsWith(QStringLiteral("arg=")))
+                record.arguments << line.mid(4);
+        }
+        records << record;
+    }
+    return records;
+}
+
+QList<Record> WaitForRecords(const QString &recordFolder, const QString &kind, int count)
+{
+    QDeadlineTimer deadline(10000);
+    QList<Record> records = ReadRecords(recordFolder, kind);
+    while (records.size() < count && !deadline.hasExpired()) {
+        QTest::qWait(20);
+        records = ReadRecords(recordFolder, kind);
+    }
+    return records;
 }
 
 } // namespace testsupport

@@ -4,6 +4,7 @@
 // through the widget that is really open.
 #include <QApplication>
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QTest>
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QWidget;
 
 namespace testsupport {
@@ -66,6 +68,29 @@ Answer TextThenOK(QString &text);
 
 // Loads the file into the main window as Open does, unmodified.
 void LoadDocument(const QString &path);
+// As after Open: the file holds these bytes, and the document is that file, unmodified.
+void UseSavedDocument(const QString &path, const QByteArray &bytes);
+
+// The main window's menu item or other action of this objectName.
+QAction *MenuAction(const char *name);
+
+// Writes a program file, executable by everyone.
+void WriteProgram(const QString &path, const QByteArray &content);
+
+// What one start of a recording stand-in program saw.
+struct Record {
+    QString program; // its own path as it was started
+    QString folder;  // its working folder
+    QStringList arguments;
+};
+// A stand-in program that records "$0", its folder and each argument into
+// recordFolder/<kind>.<pid>, ended by "end" once complete. The kind "terminal" then runs
+// the words after -e; any other kind keeps running while recordFolder/hold exists.
+QByteArray RecordingScript(const QString &recordFolder, const QString &kind);
+// The complete records of that kind, oldest process first by name.
+QList<Record> ReadRecords(const QString &recordFolder, const QString &kind);
+// The same, waiting up to ten seconds for count of them.
+QList<Record> WaitForRecords(const QString &recordFolder, const QString &kind, int count);
 
 // Makes a file or folder unwritable also for root (immutable attribute where possible,
 // else no write permission). Returns false when the protection does not hold here.

@@ -1,22 +1,20 @@
 // The check of a batch file before it runs: a table of lines and findings for each check
 // and interpreter, and the messages.
 #include "core/BatchCheck.h"
+#include "ui/Utf16.h"
 
 #include <QStringList>
 #include <QTest>
 
 namespace {
 
-std::u16string_view View(const QString &text) { return {reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size())}; }
-
-QString Text(std::u16string_view view) { return QString(reinterpret_cast<const QChar *>(view.data()), qsizetype(view.size())); }
 
 // "line:check subject", with "-> other@line" for a label and " #length" for a long line.
 QString Describe(const core::BatchFinding &finding)
 {
-    QString described = QStringLiteral("%1:%2 %3").arg(finding.Line).arg(core::CheckOf(finding.Problem)).arg(Text(finding.Subject));
+    QString described = QStringLiteral("%1:%2 %3").arg(finding.Line).arg(core::CheckOf(finding.Problem)).arg(FromUtf16(finding.Subject));
     if (!finding.Other.empty())
-        described += QStringLiteral(" -> %1@%2").arg(Text(finding.Other)).arg(finding.OtherLine);
+        described += QStringLiteral(" -> %1@%2").arg(FromUtf16(finding.Other)).arg(finding.OtherLine);
     if (finding.Length)
         described += QStringLiteral("#%1").arg(finding.Length);
     return described.trimmed();
@@ -25,7 +23,7 @@ QString Describe(const core::BatchFinding &finding)
 QStringList Check(const QString &text, const QString &interpreter)
 {
     QStringList described;
-    for (const core::BatchFinding &finding : core::CheckBatchFile(View(text), core::DialectOf(interpreter.toStdString())))
+    for (const core::BatchFinding &finding : core::CheckBatchFile(Utf16View(text), core::DialectOf(interpreter.toStdString())))
         described << Describe(finding);
     return described;
 }
@@ -194,7 +192,7 @@ void BatchCheckTest::messages()
 {
     const QString text = QStringLiteral("GOTO ENDE\n:SPRUNGMARKE1\nGOTO SPRUNGMARKE2\n:SPRUNGMARKE3\nCOPY ") + QString(130, 'x');
     QStringList messages;
-    for (const core::BatchFinding &finding : core::CheckBatchFile(View(text), core::BatchDialect::CommandCom))
+    for (const core::BatchFinding &finding : core::CheckBatchFile(Utf16View(text), core::BatchDialect::CommandCom))
         messages << QString::fromStdString(core::FindingMessage(finding));
     QCOMPARE(messages,
              QStringList({"Die Sprungmarke ENDE gibt es nicht: DOS bricht die Batchdatei hier mit „Sprungmarke nicht "

@@ -259,8 +259,8 @@ void BefehlDlgTest::helpFollowsSelection()
     QVERIFY(closed);
 }
 
-// With nothing selected, as at the first opening, the first key selects as the old list
-// control did: Down and Up the first entry, End the last.
+// With nothing selected, as at the first opening, the first key selects: Down and Up the
+// first entry, End the last.
 void BefehlDlgTest::firstKeyWithNothingSelected_data()
 {
     QTest::addColumn<int>("key");

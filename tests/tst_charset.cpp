@@ -38,7 +38,7 @@ const QString DosText = QStringLiteral("@ECHO OFF\nECHO Grüße: äöüß\nECHO 
 const QByteArray AnsiFile("@ECHO OFF\r\nECHO Gr\xFC\xDF" "e: \xE4\xF6\xFC\xDF \xC4\xD6\xDC\r\n");
 const QString AnsiText = QStringLiteral("@ECHO OFF\nECHO Grüße: äöüß ÄÖÜ\n");
 
-QAction *MenuAction(const char *name) { return Main->findChild<QAction *>(QString::fromLatin1(name)); }
+using testsupport::MenuAction;
 
 QString Text() { return Main->Edit->toPlainText(); }
 bool Modified() { return Main->Edit->document()->isModified(); }

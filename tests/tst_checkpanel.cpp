@@ -1,5 +1,6 @@
 // "Batchdatei prüfen" in the main window: the panel "Prüfergebnis", its rows, clicks on
 // them and F8 walking through the findings, with the keyboard in the editor all along.
+#include "tests/PinnedTexts.h"
 #include "tests/TestSupport.h"
 #include "ui/MainUnit.h"
 #include "ui/PruefergebnisUnit.h"
@@ -221,7 +222,7 @@ void CheckPanelTest::editEmptiesPanel()
     PressF8();
     QCOMPARE(Rows().size(), 4);
     QTest::keyClicks(Main->Edit, QStringLiteral("X"));
-    QCOMPARE(Rows(), QStringList{QStringLiteral("Geändert – F8 prüft erneut.")});
+    QCOMPARE(Rows(), QStringList{pinned::ChangedRow});
 
     // The X replaced the selected line 2, and its finding is gone. Checking a modified
     // document leaves its mark set.
@@ -233,7 +234,7 @@ void CheckPanelTest::editEmptiesPanel()
     // Opening another file changes the document too.
     Main->Edit->document()->setModified(false);
     OpenDocument(QStringLiteral("CLS\n"));
-    QCOMPARE(Rows(), QStringList{QStringLiteral("Geändert – F8 prüft erneut.")});
+    QCOMPARE(Rows(), QStringList{pinned::ChangedRow});
 }
 
 void CheckPanelTest::closedPanelReopens()

@@ -1,5 +1,6 @@
 // Document commands: every answer path of New, Open, Save, Save As and closing, and the
 // files they write, byte for byte.
+#include "tests/PinnedTexts.h"
 #include "tests/TestSupport.h"
 #include "ui/MainUnit.h"
 
@@ -386,7 +387,7 @@ void DocumentTest::unreadableFileGoesToGeneralErrorBox()
     QString text;
     auto seen = AnswerModals({ChooseFile(unreadable), TextThenOK(text)});
     Main->TBOeffnenClick();
-    QCOMPARE(text, QStringLiteral("Datei %1 kann nicht geöffnet werden.").arg(unreadable));
+    QCOMPARE(text, pinned::CannotOpen.arg(unreadable));
     QCOMPARE(*seen, (QStringList{QStringLiteral("OpenDialog1"), QStringLiteral("Tamrel")}));
     QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("ORIGINAL\n"));
     QCOMPARE(DocumentPath, fx.orig);

@@ -5,6 +5,7 @@
 #include "platform/DesktopKeyboard.h"
 #include "platform/DosBox.h"
 #include "platform/Launch.h"
+#include "tests/PinnedTexts.h"
 #include "tests/TestSupport.h"
 #include "ui/MainUnit.h"
 
@@ -33,19 +34,15 @@ constexpr int DosBoxSecondsAtMost = 40;
 constexpr int WaitMsAtMost = (DosBoxSecondsAtMost + 20) * 1000;
 const char EndMarkVariable[] = "TAMREL_TEST_DOSBOX_END";
 const char ChildVariable[] = "TAMREL_TEST_LINK_CHILD";
-const QString LaunchFailed = QStringLiteral("Der Befehlsinterpreter konnte nicht gestartet werden.");
+using pinned::LaunchFailed;
+using testsupport::UseSavedDocument;
+using testsupport::WriteProgram;
 
 QString RealDosBox;
 QString Bin;
 QString KeyboardCommand; // the start-up command for the desktop's layout
 QByteArray OriginalPath;
 QString OriginalFolder;
-
-void WriteProgram(const QString &path, const QByteArray &text)
-{
-    WriteFile(path, text);
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
-}
 
 // Writes a DOSBox stand-in: the real DOSBox under a time limit, or, where there is none,
 // a program that only ends, so that the argument lists can still be checked.
@@ -85,29 +82,6 @@ int WaitForDosBox(const std::function<void()> &start, int waitMs = WaitMsAtMost)
 int RunToEnd(bool debugRun, int waitMs = WaitMsAtMost)
 {
     return WaitForDosBox([debugRun] { debugRun ? Main->TBDebugClick() : Main->TBStartClick(); }, waitMs);
-}
-
-// As after Open: the file exists, the editor holds it, and the document carries its name.
-void UseSavedDocument(const QString &path, const QByteArray &text)
-{
-    WriteFile(path, text);
-    Main->Edit->setPlainText(QString::fromLatin1(text).remove(QLatin1Char('\r')));
-    Main->AdoptFile(path);
-    Main->Edit->document()->setModified(false);
-}
-
-// Records each argument on a line of recordFolder/<kind>.<pid>.done, which appears complete.
-QByteArray RecordingScript(const QString &recordFolder, const QString &kind)
-{
-    const QByteArray file = "'" + QFile::encodeName(recordFolder + QLatin1Char('/') + kind) + ".'$$";
-    const QByteArray move = QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("mv")));
-    return "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >" + file + ".part && " + move + " "
-         + file + ".part " + file + ".done\n";
-}
-
-QStringList Records(const QString &recordFolder)
-{
-    return QDir(recordFolder).entryList({QStringLiteral("*.done")}, QDir::Files, QDir::Name);
 }
 
 QString MakeFolder(const QString &path)
@@ -206,8 +180,6 @@ private slots:
     void shellKeepsQuotes();
     void interpreterGetsTranslatedTail_data();
     void interpreterGetsTranslatedTail();
-    void missingPieceExplained_data();
-    void missingPieceExplained();
     void tooLongTailIsNotLaunched();
     void linkFoldersGoWhenProgramEnds();
     void childMakesLinks();
@@ -326,13 +298,13 @@ void DosBoxTest::route()
     const QString path = MakeFolder(root + QStringLiteral("/path"));
     const QString folder = MakeFolder(root + QStringLiteral("/folder"));
     const QString work = MakeFolder(root + QStringLiteral("/work"));
-    WriteProgram(path + QStringLiteral("/x-terminal-emulator"), RecordingScript(records, QStringLiteral("terminal")));
+    WriteProgram(path + QStringLiteral("/x-terminal-emulator"), testsupport::RecordingScript(records, QStringLiteral("terminal")));
     if (dosBox)
-        WriteProgram(path + QStringLiteral("/dosbox"), RecordingScript(records, QStringLiteral("dosbox")));
+        WriteProgram(path + QStringLiteral("/dosbox"), testsupport::RecordingScript(records, QStringLiteral("dosbox")));
     if (!found.isEmpty()) {
         const QString file = root + QLatin1Char('/') + found;
         if (kind.startsWith(QStringLiteral("script")))
-            WriteFile(file, RecordingScript(records, QStringLiteral("interpreter")));
+            WriteFile(file, testsupport::RecordingScript(records, QStringLiteral("interpreter")));
         else if (kind.startsWith(QStringLiteral("elf")))
             QVERIFY(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("true")), file));
         else
@@ -356,13 +328,14 @@ void DosBoxTest::route()
         QCOMPARE(QDir(records).entryList(QDir::Files), QStringList());
         return;
     }
-    QTRY_COMPARE(Records(records).size(), 1);
-    const QString record = Records(records).constFirst();
-    QVERIFY2(record.startsWith(started + QLatin1Char('.')), qPrintable(record));
+    const QList<testsupport::Record> runs = testsupport::WaitForRecords(records, started, 1);
+    QCOMPARE(runs.size(), 1);
+    // One route only: no DOSBox beside a terminal, no terminal beside DOSBox.
+    const QString other = started == QLatin1String("terminal") ? QStringLiteral("dosbox") : QStringLiteral("terminal");
+    QVERIFY(testsupport::ReadRecords(records, other).isEmpty());
     if (started == QLatin1String("terminal"))
         return;
-    const QStringList arguments =
-        QString::fromUtf8(ReadFile(records + QLatin1Char('/') + record)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList &arguments = runs.constFirst().arguments;
     QStringList commands;
     for (qsizetype i = arguments.indexOf(QStringLiteral("@C:")); i >= 0 && i < arguments.size(); i += 2)
         commands << arguments[i];
@@ -845,70 +818,6 @@ void DosBoxTest::interpreterGetsTranslatedTail()
     // DOS puts the separator blank before the tail.
     QCOMPARE(ReadFile(currentFolder + QStringLiteral("/TAIL.TXT")), tail);
     QCOMPARE(QDir(currentFolder).entryList(QDir::Files, QDir::Name), (QStringList{"FILE.BAT", "TAIL.TXT"}));
-}
-
-void DosBoxTest::missingPieceExplained_data()
-{
-    QTest::addColumn<bool>("debugRun");
-    QTest::addColumn<bool>("dosBox");       // DOSBox is on PATH
-    QTest::addColumn<QString>("interpreter"); // COMMAND.COM: none is found; 4DOS.COM: a DOS program under "Pfad:"
-    QTest::addColumn<QStringList>("boxes");
-
-    const QString error = QStringLiteral("Fehler: ") + LaunchFailed;
-    const QString dosBoxMissing = QStringLiteral(
-        "DOS-Programme wie 4DOS.COM oder NDOS.COM und der COMMAND.COM von DOS laufen unter Linux in "
-        "DOSBox, und DOSBox ist nicht installiert.\n\n"
-        "Unter Debian installieren Sie DOSBox im Terminal mit dem Befehl\n"
-        "sudo apt install dosbox");
-    const QString stepping = QStringLiteral(
-        "Der Debug-Modus braucht einen eigenen DOS-Befehlsinterpreter, der die Batchdatei Zeile für "
-        "Zeile ausführen kann, zum Beispiel den COMMAND.COM von FreeDOS oder 4DOS. Die eingebaute "
-        "Befehlszeile von DOSBox kann das nicht.\n\n"
-        "Den COMMAND.COM von FreeDOS gibt es in den Paketen des FreeDOS-Projekts (Paket FreeCOM). "
-        "Legen Sie ihn mit dem Dateinamen COMMAND.COM in den Ordner\n%1\n(Tamrel legt diesen Ordner "
-        "nicht selbst an) oder in einen Ordner des Suchpfads (PATH).\n\n"
-        "Für NDOS oder 4DOS wählen Sie in den Einstellungen \"Alternativer Befehlsinterpreter\" und "
-        "geben unter \"Pfad:\" den Ordner an, in dem NDOS.COM oder 4DOS.COM liegt; auch im Ordner "
-        "oben werden sie gefunden.")
-        .arg(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/tamrel/dos"));
-    const QString afterRun = QStringLiteral("Information: ") + dosBoxMissing;
-    const QString afterDebugRun = afterRun + QStringLiteral("\n\n") + stepping;
-
-    QTest::newRow("F9, no DOSBox, no COMMAND.COM") << false << false << "COMMAND.COM" << QStringList{error, afterRun};
-    QTest::newRow("F7, no DOSBox, no COMMAND.COM")
-        << true << false << "COMMAND.COM" << QStringList{error, afterDebugRun};
-    QTest::newRow("F9, no DOSBox for 4DOS.COM") << false << false << "4DOS.COM" << QStringList{error, afterRun};
-    QTest::newRow("F7, no DOSBox for 4DOS.COM") << true << false << "4DOS.COM" << QStringList{error, afterDebugRun};
-    QTest::newRow("F7, DOSBox's own shell cannot step")
-        << true << true << "COMMAND.COM" << QStringList{error, QStringLiteral("Information: ") + stepping};
-}
-
-// A run that cannot start says once what is missing: the error box, then one information
-// box. Nothing runs unasked meanwhile.
-void DosBoxTest::missingPieceExplained()
-{
-    QFETCH(bool, debugRun);
-    QFETCH(bool, dosBox);
-    QFETCH(QString, interpreter);
-    QFETCH(QStringList, boxes);
-
-    const QString currentFolder = testsupport::NewScratchFolder();
-    UseSavedDocument(currentFolder + QStringLiteral("/T.BAT"), "echo nicht ohne Frage> C:\\OUT.TXT\r\n");
-    QDir::setCurrent(currentFolder);
-    const QString folder = MakeFolder(testsupport::NewScratchFolder() + QStringLiteral("/4dos"));
-    WriteProgram(folder + QStringLiteral("/4DOS.COM"), "\xCD\x20"); // a DOS program, execute bit and all
-    if (!dosBox)
-        qputenv("PATH", QFile::encodeName(testsupport::NewScratchFolder()));
-    Interpreter = interpreter;
-    InterpreterPath = folder;
-    CloseAfterRun = true;
-
-    const QString endMark = testsupport::NewScratchFolder() + QStringLiteral("/end");
-    qputenv(EndMarkVariable, QFile::encodeName(endMark));
-    QCOMPARE(testsupport::AnswerInTurn([debugRun] { debugRun ? Main->TBDebugClick() : Main->TBStartClick(); }),
-             boxes);
-    QVERIFY(!QFileInfo::exists(endMark));
-    QVERIFY(!QFileInfo::exists(currentFolder + QStringLiteral("/OUT.TXT")));
 }
 
 void DosBoxTest::tooLongTailIsNotLaunched()

@@ -1,5 +1,6 @@
 // Files and text dragged onto the main window, delivered as the window system delivers
 // them: to the window, where Qt finds the widget under the pointer.
+#include "tests/PinnedTexts.h"
 #include "tests/TestSupport.h"
 #include "ui/MainUnit.h"
 
@@ -210,7 +211,7 @@ void FileDropsTest::dropFollowsOpen()
     if (modified)
         QCOMPARE(question, QStringLiteral("ALT.BAT wurde nicht gespeichert. Jetzt speichern?"));
     else if (unreadable)
-        QCOMPARE(question, QStringLiteral("Datei %1 kann nicht geöffnet werden.").arg(Pipe));
+        QCOMPARE(question, pinned::CannotOpen.arg(Pipe));
     QCOMPARE(ReadFile(Old), oldFile);
     if (opened) {
         QCOMPARE(DocumentPath, Dropped);

@@ -2,6 +2,7 @@
 // small shell scripts on PATH that record their arguments and working folder, started
 // for real from the main window's keys, menu items and toolbar buttons.
 #include "platform/Launch.h"
+#include "tests/PinnedTexts.h"
 #include "tests/TestSupport.h"
 #include "ui/MainUnit.h"
 
@@ -19,86 +20,12 @@
 
 namespace {
 
-const QString LaunchFailed = QStringLiteral("Der Befehlsinterpreter konnte nicht gestartet werden.");
-const QString TerminalMissing = QStringLiteral(
-    "Der gewählte Befehlsinterpreter ist ein Linux-Programm und läuft in einem Terminalfenster, "
-    "aber es wurde keines gefunden: weder \"x-terminal-emulator\" noch \"xterm\".\n\n"
-    "Unter Debian installieren Sie xterm im Terminal mit dem Befehl\n"
-    "sudo apt install xterm");
-const QString QuoteInName = QStringLiteral(
-    "Der Dateiname enthält ein Anführungszeichen (\"). Eine solche Datei kann nicht gestartet "
-    "werden, denn das Anführungszeichen würde den Dateinamen im Aufruf des Befehlsinterpreters "
-    "beenden. Bitte benennen Sie die Datei um, oder speichern Sie sie mit \"Speichern unter...\" "
-    "unter einem Namen ohne Anführungszeichen.");
-
-struct Record {
-    QString program; // the script's own path as it was started
-    QString folder;  // its working folder
-    QStringList arguments;
-};
-
-void WriteProgram(const QString &path, const QByteArray &script)
-{
-    testsupport::WriteFile(path, script);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                    | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
-}
-
-// Records "$0", the folder and each argument into recordFolder/<kind>.<pid>, ended by
-// "end" once complete. A terminal then runs the words after -e; an interpreter keeps
-// running while recordFolder/hold exists.
-QByteArray RecordingScript(const QString &recordFolder, const char *kind)
-{
-    Q_ASSERT(!recordFolder.contains(QLatin1Char('\'')));
-    const QByteArray folder = "'" + QFile::encodeName(recordFolder) + "'";
-    QByteArray script = "#!/bin/sh\n"
-                        "{\n"
-                        "  printf 'program=%s\\n' \"$0\"\n"
-                        "  printf 'folder=%s\\n' \"$(pwd -P)\"\n"
-                        "  for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done\n"
-                        "  printf 'end\\n'\n"
-                        "} > "
-                        + folder + "/" + kind + ".$$\n";
-    if (qstrcmp(kind, "terminal") == 0)
-        script += "[ \"$1\" = -e ] && shift\nexec \"$@\"\n";
-    else
-        script += "while [ -e " + folder + "/hold ]; do sleep 0.05; done\n"
-                  "printf 'done\\n' > " + folder + "/finished.$$\n";
-    return script;
-}
-
-QList<Record> ReadRecords(const QString &recordFolder, const QString &kind)
-{
-    QList<Record> records;
-    const QStringList files = QDir(recordFolder).entryList({kind + QStringLiteral(".*")}, QDir::Files, QDir::Name);
-    for (const QString &file : files) {
-        const QString text = QString::fromUtf8(testsupport::ReadFile(recordFolder + QLatin1Char('/') + file));
-        if (!text.endsWith(QStringLiteral("\nend\n")))
-            continue; // still being written
-        Record record;
-        for (const QString &line : text.split(QLatin1Char('\n'))) {
-            if (line.startsWith(QStringLiteral("program=")))
-                record.program = line.mid(8);
-            else if (line.startsWith(QStringLiteral("folder=")))
-                record.folder = line.mid(7);
-            else if (line.startsWith(QStringLiteral("arg=")))
-                record.arguments << line.mid(4);
-        }
-        records << record;
-    }
-    return records;
-}
-
-QList<Record> WaitForRecords(const QString &recordFolder, const QString &kind, int count)
-{
-    QDeadlineTimer deadline(10000);
-    QList<Record> records = ReadRecords(recordFolder, kind);
-    while (records.size() < count && !deadline.hasExpired()) {
-        QTest::qWait(20);
-        records = ReadRecords(recordFolder, kind);
-    }
-    return records;
-}
+using pinned::LaunchFailed;
+using testsupport::ReadRecords;
+using testsupport::Record;
+using testsupport::RecordingScript;
+using testsupport::WaitForRecords;
+using testsupport::WriteProgram;
 
 // Children of this process that have ended but were never reaped.
 int ZombieChildren()
@@ -154,7 +81,10 @@ private slots:
     void failures();
 
 private:
-    void UseSavedDocument(const QString &path);
+    static void UseSavedDocument(const QString &path)
+    {
+        testsupport::UseSavedDocument(path, "@ECHO OFF\r\nECHO %1\r\n");
+    }
 
     QByteArray originalPath;
     QString originalFolder;
@@ -213,15 +143,6 @@ void LaunchTest::cleanup()
     qputenv("PATH", originalPath);
     QDir::setCurrent(originalFolder);
     StartParameter.clear();
-}
-
-// As after Open: the file exists and the document carries its name.
-void LaunchTest::UseSavedDocument(const QString &path)
-{
-    testsupport::WriteFile(path, "@ECHO OFF\r\nECHO %1\r\n");
-    Main->Edit->setPlainText(QStringLiteral("@ECHO OFF\nECHO %1\n"));
-    Main->AdoptFile(path);
-    Main->Edit->document()->setModified(false);
 }
 
 void LaunchTest::splitTail_data()
@@ -483,46 +404,70 @@ void LaunchTest::failures_data()
 {
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<QString>("interpreter");
-    QTest::addColumn<bool>("onPath");      // the interpreter lies in the test's PATH folder
+    QTest::addColumn<QString>("found");    // "path": a Linux program on PATH; "dos": a DOS program under "Pfad:"; "": none
     QTest::addColumn<bool>("terminal");    // a terminal can be found
+    QTest::addColumn<bool>("dosBox");      // DOSBox can be found
     QTest::addColumn<QString>("fileName"); // the document's name
     QTest::addColumn<QString>("hint");     // the information box after the error; empty: none
 
     const QString plain = QStringLiteral("TEST.BAT");
-    QTest::newRow("no interpreter chosen") << "F9" << QString() << true << true << plain << QString();
+    const QString stepping =
+        pinned::SteppingInterpreterNeeded.arg(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/tamrel/dos"));
+    const QString dosBoxThenStepping = pinned::DosBoxMissing + QStringLiteral("\n\n") + stepping;
+    QTest::newRow("no interpreter chosen") << "F9" << QString() << "path" << true << true << plain << QString();
     QTest::newRow("NDOS.COM only in the current folder")
-        << "F7" << "NDOS.COM" << false << true << plain << QString();
-    QTest::newRow("4DOS.COM nowhere") << "MStarten" << "4DOS.COM" << false << true << plain << QString();
-    QTest::newRow("no terminal") << "TBStart" << "COMMAND.COM" << true << false << plain << TerminalMissing;
-    QTest::newRow("no terminal, debug run") << "F7" << "4DOS.COM" << true << false << plain << TerminalMissing;
-    QTest::newRow("double quote in the document path")
-        << "F9" << "COMMAND.COM" << true << true << QStringLiteral("Bericht \" -C \"Mai.bat") << QuoteInName;
+        << "F7" << "NDOS.COM" << "" << true << true << plain << QString();
+    QTest::newRow("4DOS.COM nowhere") << "MStarten" << "4DOS.COM" << "" << true << true << plain << QString();
+    QTest::newRow("no terminal")
+        << "TBStart" << "COMMAND.COM" << "path" << false << true << plain << pinned::TerminalMissing;
+    QTest::newRow("no terminal, debug run")
+        << "F7" << "4DOS.COM" << "path" << false << true << plain << pinned::TerminalMissing;
+    QTest::newRow("double quote in the document path") << "F9" << "COMMAND.COM" << "path" << true << true
+                                                       << QStringLiteral("Bericht \" -C \"Mai.bat") << pinned::QuoteInName;
     QTest::newRow("double quote, debug run")
-        << "TBDebug" << "NDOS.COM" << true << true << QStringLiteral("q\"x.bat") << QuoteInName;
+        << "TBDebug" << "NDOS.COM" << "path" << true << true << QStringLiteral("q\"x.bat") << pinned::QuoteInName;
+    QTest::newRow("F9, no DOSBox, no COMMAND.COM")
+        << "F9" << "COMMAND.COM" << "" << true << false << plain << pinned::DosBoxMissing;
+    QTest::newRow("F7, no DOSBox, no COMMAND.COM")
+        << "F7" << "COMMAND.COM" << "" << true << false << plain << dosBoxThenStepping;
+    QTest::newRow("F9, no DOSBox for 4DOS.COM")
+        << "F9" << "4DOS.COM" << "dos" << true << false << plain << pinned::DosBoxMissing;
+    QTest::newRow("F7, no DOSBox for 4DOS.COM")
+        << "F7" << "4DOS.COM" << "dos" << true << false << plain << dosBoxThenStepping;
+    QTest::newRow("F7, DOSBox's own shell cannot step")
+        << "F7" << "COMMAND.COM" << "" << true << true << plain << stepping;
 }
 
+// A run that cannot start says once what is missing: the error box, then at most one
+// information box. Nothing runs meanwhile.
 void LaunchTest::failures()
 {
     QFETCH(QString, trigger);
     QFETCH(QString, interpreter);
-    QFETCH(bool, onPath);
+    QFETCH(QString, found);
     QFETCH(bool, terminal);
+    QFETCH(bool, dosBox);
     QFETCH(QString, fileName);
     QFETCH(QString, hint);
 
-    if (!interpreter.isEmpty() && !onPath)
+    if (!interpreter.isEmpty() && found != QLatin1String("path"))
         QVERIFY(QFile::remove(bin + QLatin1Char('/') + interpreter));
-    if (!terminal) {
+    if (!terminal)
         QVERIFY(QFile::remove(bin + QStringLiteral("/x-terminal-emulator")));
-        qputenv("PATH", QFile::encodeName(bin));
-    }
+    if (dosBox)
+        WriteProgram(bin + QStringLiteral("/dosbox"), RecordingScript(records, QStringLiteral("dosbox")));
+    // Only the test's folder and the ones that mean the current folder: no terminal or
+    // DOSBox of the system's.
+    qputenv("PATH", QFile::encodeName(bin) + "::.:rel");
     Interpreter = interpreter;
-    InterpreterPath = alt; // used for neither: not for COMMAND.COM, and NDOS.COM / 4DOS.COM are not in it
+    // "Pfad:" names a folder, but NDOS.COM and 4DOS.COM lie there only as a DOS program.
+    InterpreterPath = alt;
     QFile::remove(alt + QStringLiteral("/ndos.com"));
     QFile::remove(alt + QStringLiteral("/4dos.com"));
+    if (found == QLatin1String("dos"))
+        WriteProgram(alt + QLatin1Char('/') + interpreter, "\xCD\x20"); // INT 20h, execute bit and all
     UseSavedDocument(root + QLatin1Char('/') + fileName);
 
-    // The error box, then at most one information box saying why.
     QStringList expected{QStringLiteral("Fehler: ") + LaunchFailed};
     if (!hint.isEmpty())
         expected << QStringLiteral("Information: ") + hint;

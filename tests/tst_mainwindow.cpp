@@ -28,7 +28,7 @@
 
 namespace {
 
-QAction *MenuAction(const char *name) { return Main->findChild<QAction *>(QString::fromLatin1(name)); }
+using testsupport::MenuAction;
 QToolButton *ToolButton(const char *name) { return Main->findChild<QToolButton *>(QString::fromLatin1(name)); }
 
 // Types into whatever widget has the keyboard focus, as the keyboard does.

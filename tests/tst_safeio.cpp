@@ -1,6 +1,7 @@
 // Nothing lost, nothing hangs: saves onto a full disk through the main window, through a
 // link and in place, the configuration file on a full disk, as a pipe and without end,
 // and files too large for the editor.
+#include "tests/PinnedTexts.h"
 #include "tests/TestSupport.h"
 #include "ui/MainUnit.h"
 
@@ -27,8 +28,7 @@ namespace {
 
 const QByteArray Original("ORIGINAL\r\n");
 const QByteArray OldConfiguration("1\r\n2\r\nOLD\r\n@\r\n");
-const QString SaveFailedText = QStringLiteral(
-    "Es konnte nicht gespeichert werden. Das Ziellaufwerk ist voll oder die Datei ist schreibgeschützt.");
+using pinned::SaveFailed;
 const QString ConfigurationWriteFailed = QStringLiteral(
     "Kann Konfigurationsdatei nicht schreiben. Die Tamrel-Einstellungen werden eventuell nicht richtig "
     "konfiguriert sein. Prüfen Sie bitte ob die Konfigurationsdatei \"TAMREL.INI\" schreibgeschützt ist.");
@@ -173,7 +173,7 @@ void SafeIoTest::documentOnFullDisk()
         Main->TBSpeichernClick();
         QCOMPARE(*seen, QStringList{QStringLiteral("Fehler")});
     }
-    QCOMPARE(message, SaveFailedText);
+    QCOMPARE(message, SaveFailed);
     QCOMPARE(ReadFile(orig), Original);
     QCOMPARE(disk.files(), (QStringList{QStringLiteral("filler"), QStringLiteral("orig.bat")}));
     QVERIFY(QFileInfo(document).isSymLink() == (route == QLatin1String("link")));
@@ -347,7 +347,7 @@ void SafeIoTest::documentTooLarge()
     Main->TBOeffnenClick();
     QCOMPARE(seen->size(), answers.size());
     QCOMPARE(seen->last(), caption);
-    QCOMPARE(message, generalError ? QStringLiteral("Datei %1 kann nicht geöffnet werden.").arg(large) : SaveFailedText);
+    QCOMPARE(message, generalError ? pinned::CannotOpen.arg(large) : SaveFailed);
     QCOMPARE(Main->Edit->toPlainText(), text);
     QCOMPARE(DocumentPath, orig);
     QCOMPARE(Main->Edit->document()->isModified(), !answer.isEmpty());

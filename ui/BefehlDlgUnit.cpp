@@ -28,7 +28,7 @@ const QString InsertCaption = QStringLiteral("&Einfügen");
 const QString CancelCaption = QStringLiteral("&Abbrechen");
 const QString NothingSelected =
     QStringLiteral("Sie müssen einen Befehl auswählen, bevor Sie ihn einfügen können.");
-// The failure of reading the list with no entry selected, as the old toolkit worded it.
+// The general error box's text when the list is read with no entry selected.
 const char *const ListIndexFailure = "Listenindex überschreitet das Maximum (-1)";
 
 constexpr int ItemHeight = 13;
@@ -61,8 +61,8 @@ void AppendLine(QPlainTextEdit &edit, const QString &entry)
     edit.ensureCursorVisible();
 }
 
-// With nothing selected these keys select the first entry, as the old list control did;
-// Qt's list would move on from the first row, which it makes current unselected.
+// With nothing selected these keys select the first entry; Qt's list would move on from
+// the first row, which it makes current unselected.
 bool SelectsFirstEntry(const QKeyEvent &event)
 {
     return (event.key() == Qt::Key_Down || event.key() == Qt::Key_Up) && event.modifiers() == Qt::NoModifier;

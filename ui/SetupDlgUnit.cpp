@@ -180,8 +180,8 @@ void TSetupDlg::Button1Click()
 void TSetupDlg::Button2Click() { reject(); }
 
 // The path is one line of the configuration file: a line break in it would split that
-// line and make the whole file unreadable at the next start. So, as in a single-line
-// edit field of the platform of origin, pasted or dropped text keeps only its first line.
+// line and make the whole file unreadable at the next start. So, as in any single-line
+// edit field, pasted or dropped text keeps only its first line.
 void TSetupDlg::NdosPfadEdited(const QString &text)
 {
     const int cursor = NdosPfad->cursorPosition(); // the end of the inserted text
