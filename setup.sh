@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake g++ qt6-base-dev libxcb1-dev qt6-translations-l10n xterm dosbox)
+packages=(cmake g++ qt6-base-dev libxcb1-dev qt6-translations-l10n libqscintilla2-qt6-dev xterm dosbox)
 if [ "${1:-}" = test ]; then
   packages+=(xvfb xauth x11-utils xdotool cups poppler-utils nasm clang libclang-rt-14-dev)
   # the desktop's file types and default programs, asked by the installation test

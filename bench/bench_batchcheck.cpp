@@ -87,11 +87,11 @@ void MeasureWindow()
     QTemporaryDir folder;
     const QString path = folder.path() + QStringLiteral("/GROSS.BAT");
     QFile file(path);
-    const QByteArray bytes = UsualLines(LargestDocument - 1000).toLatin1();
+    const QByteArray bytes = UsualLines(32 * 1024 * 1024 - 1000).toLatin1();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return;
     file.close();
-    if (!Main->LoadText(path))
+    if (Main->LoadText(path) != TMain::LoadOutcome::Loaded)
         return;
     QApplication::processEvents();
     double best = 1e9;
@@ -104,7 +104,7 @@ void MeasureWindow()
     }
     std::printf("%-28s %-12s %8.3f s %8.1f MB, %d rows\n", "F8 in the main window", "COMMAND.COM", best,
                 double(bytes.size()) / 1e6, Main->Pruefergebnis->PruefListe->count());
-    Main->Edit->document()->setModified(false);
+    Main->Edit->SetModified(false);
 }
 
 } // namespace

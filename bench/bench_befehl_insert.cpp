@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
-#include <QPlainTextEdit>
 
 #include <cstdio>
 
@@ -40,7 +39,7 @@ int main(int argc, char *argv[])
     constexpr int Inserts = 200;
     std::printf("%10s %14s\n", "lines", "us per insert");
     for (int lines : {1000, 100000, 1000000}) {
-        Main->Edit->setPlainText(Document(lines));
+        Main->Edit->SetPlainText(Document(lines));
         QApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
@@ -49,7 +48,7 @@ int main(int argc, char *argv[])
         QApplication::processEvents();
         std::printf("%10d %14.1f\n", lines, double(timer.nsecsElapsed()) / 1000.0 / Inserts);
     }
-    Main->Edit->document()->setModified(false);
+    Main->Edit->SetModified(false);
     DestroyForms();
     return 0;
 }

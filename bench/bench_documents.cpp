@@ -1,21 +1,19 @@
 // Large documents: decoding, encoding and the character-set guess alone, the whole Open
-// and Save against the editor widget's own setPlainText and a plain QSaveFile write,
-// scrolling, and peak memory against the editor widget alone. Every measurement of memory
-// runs in a fresh child process.
-// Usage: bench_documents            (all sizes)
+// against a plain read of the file, Save against a plain QSaveFile write, scrolling, and
+// peak memory per byte of the file (the factor Open's memory check uses). Every
+// measurement of memory runs in a fresh child process.
+// Usage: bench_documents            (all sizes; TAMREL_BENCH_HUGE=1 adds 200 MB)
 #include "core/CharacterSetGuess.h"
 #include "core/DocumentText.h"
 #include "tests/TestSupport.h"
 #include "ui/MainUnit.h"
 #include "ui/Startup.h"
-#include "ui/Utf16.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSaveFile>
-#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -33,7 +31,7 @@ struct Case {
 const Case Cases[] = {
     {"1 MB", 1 << 20, 48},
     {"10 MB", 10 << 20, 48},
-    {"32 MB, the largest document, 670,000 lines", LargestDocument - 50, 48}, // whole lines of 50 bytes: within the limit
+    {"50 MB, 1,250,000 lines", 50'000'000, 38},
     {"one 2,000,000-character line", 2'000'000, 2'000'000},
 };
 
@@ -69,9 +67,9 @@ void ResetPeak()
         clear.write("5");
 }
 
-// Child: load the file either through Tamrel's Open or as the editor widget alone, and
-// print the growth of the peak resident memory in KB.
-int MemoryChild(int argc, char **argv, const QString &mode, const QString &path)
+// Child: open the file through Tamrel's Open and print the growth of the peak resident
+// memory in KB.
+int MemoryChild(int argc, char **argv, const QString &path)
 {
     testsupport::IsolateEnvironment();
     testsupport::WriteValidConfiguration();
@@ -79,30 +77,20 @@ int MemoryChild(int argc, char **argv, const QString &mode, const QString &path)
     InitialiseApplication(app);
     CreateForms();
     QApplication::processEvents();
-    QString text;
-    if (mode == QLatin1String("--editor")) {
-        // What the editor itself holds: the text it is given and its own document.
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        text = QString::fromLatin1(file.readAll());
-    }
     ResetPeak();
     const long before = PeakKb();
-    if (mode == QLatin1String("--editor"))
-        Main->Edit->setPlainText(text);
-    else
-        Main->LoadText(path);
+    Main->LoadText(path);
     QApplication::processEvents();
     std::printf("%ld\n", PeakKb() - before);
     DestroyForms();
     return 0;
 }
 
-long MeasureMemory(const QString &self, const QString &mode, const QString &path)
+long MeasureMemory(const QString &self, const QString &path)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(self, {mode, path});
+    child.start(self, {QStringLiteral("--open"), path});
     child.waitForFinished(600000);
     return QString::fromLatin1(child.readAllStandardOutput()).trimmed().toLong();
 }
@@ -122,29 +110,31 @@ void RunCase(const Case &c, const QString &folder, const QString &self)
     // Best of several runs (at least five, and about 200 MB in all) on buffers already
     // touched, so that page faults of fresh memory and one-off delays do not count.
     const int runs = std::max(5, int(200'000'000 / bytes.size()));
-    QString decoded(bytes.size(), Qt::Uninitialized);
+    const std::string_view input(bytes.constData(), size_t(bytes.size()));
+    std::string decoded(3 * input.size(), '\0');
     QElapsedTimer t;
     size_t length = 0;
     double decode = 1e9, encode = 1e9, memcopy = 1e9;
     for (int run = 0; run < runs; ++run) {
+        bool afterCr = false;
         t.start();
-        length = core::DecodeDocument(std::string_view(bytes.constData(), size_t(bytes.size())),
-                                      reinterpret_cast<char16_t *>(decoded.data()));
+        length = core::DecodeDocumentUtf8(input, decoded.data(), core::CharacterSet::Ansi, afterCr);
         decode = std::min(decode, Seconds(t));
     }
-    decoded.truncate(qsizetype(length));
-    const std::u16string_view view = Utf16View(decoded);
-    QByteArray encoded(qsizetype(core::EncodedDocumentSize(view)), Qt::Uninitialized);
+    decoded.resize(length);
+    QByteArray encoded(qsizetype(2 * decoded.size()), Qt::Uninitialized);
+    size_t encodedLength = 0;
     for (int run = 0; run < runs; ++run) {
         t.restart();
-        core::EncodeDocument(view, encoded.data());
+        encodedLength = core::EncodeDocumentUtf8(decoded, encoded.data(), core::CharacterSet::Ansi);
         encode = std::min(encode, Seconds(t));
     }
+    encoded.truncate(qsizetype(encodedLength));
     // The guess of the character set that every Open makes.
     double guess = 1e9;
     for (int run = 0; run < runs; ++run) {
         t.restart();
-        const core::CharacterSet set = core::GuessCharacterSet(std::string_view(bytes.constData(), size_t(bytes.size())));
+        const core::CharacterSet set = core::GuessCharacterSet(input);
         guess = std::min(guess, Seconds(t));
         if (set != core::CharacterSet::Ansi)
             std::printf("  GUESSED DOS\n");
@@ -161,45 +151,40 @@ void RunCase(const Case &c, const QString &folder, const QString &self)
     if (encoded != bytes)
         std::printf("  ROUND TRIP DIFFERS\n");
 
-    // The whole Open against the editor's own setPlainText of the same text.
+    // The whole Open, loaded and painted, against a plain read of the file.
     Main->MakeUntitled();
     QApplication::processEvents();
     t.restart();
-    Main->Edit->setPlainText(decoded);
-    QApplication::processEvents();
-    const double widgetOnly = Seconds(t);
-    Main->MakeUntitled();
-    QApplication::processEvents();
+    {
+        QFile plain(path);
+        plain.open(QIODevice::ReadOnly);
+        const QByteArray read = plain.readAll();
+        if (read.size() != bytes.size())
+            std::printf("  SHORT READ\n");
+    }
+    const double plainRead = Seconds(t);
     t.restart();
     Main->LoadText(path);
     Main->AdoptFile(path);
+    Main->Edit->repaint();
     QApplication::processEvents();
     const double open = Seconds(t);
-    std::printf("  Open %.3f s, editor setPlainText %.3f s, ratio %.2f (goal: at most 1.2)\n", open, widgetOnly,
-                open / widgetOnly);
+    std::printf("  Open %.3f s, plain read of the file %.3f s\n", open, plainRead);
 
     // Scrolling to the end and back.
     t.restart();
-    Main->Edit->moveCursor(QTextCursor::End);
-    Main->Edit->ensureCursorVisible();
+    Main->Edit->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     Main->Edit->repaint();
-    Main->Edit->moveCursor(QTextCursor::Start);
-    Main->Edit->ensureCursorVisible();
+    Main->Edit->SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
     Main->Edit->repaint();
     std::printf("  scroll to the end and back %.3f s\n", Seconds(t));
 
     // The whole Save against writing the same bytes with QSaveFile.
     t.restart();
-    const QString raw = Main->Edit->document()->toRawText();
-    const double rawSeconds = Seconds(t);
-    const std::u16string_view rawView = Utf16View(raw);
-    t.restart();
-    QByteArray rawBytes(qsizetype(core::EncodedDocumentSize(rawView)), Qt::Uninitialized);
-    core::EncodeDocument(rawView, rawBytes.data());
-    std::printf("  the editor's toRawText alone %.3f s; encoding all of it into one fresh buffer %.3f s\n", rawSeconds, Seconds(t));
-    t.restart();
     Main->SaveText(path);
     const double save = Seconds(t);
+    if (testsupport::ReadFile(path) != encoded)
+        std::printf("  SAVED BYTES DIFFER\n");
     // Both replace the same file of the same size, so that neither pays for the other.
     t.restart();
     QSaveFile plain(path);
@@ -207,8 +192,7 @@ void RunCase(const Case &c, const QString &folder, const QString &self)
     plain.write(bytes);
     plain.commit();
     const double plainWrite = Seconds(t);
-    std::printf("  Save %.3f s, QSaveFile write %.3f s, ratio %.2f (goal: at most 1.5)\n", save, plainWrite,
-                save / plainWrite);
+    std::printf("  Save %.3f s, QSaveFile write %.3f s, ratio %.2f\n", save, plainWrite, save / plainWrite);
 
     // Closing: emptying the editor.
     t.restart();
@@ -216,18 +200,17 @@ void RunCase(const Case &c, const QString &folder, const QString &self)
     QApplication::processEvents();
     std::printf("  close (empty the editor) %.3f s\n", Seconds(t));
 
-    const long editorKb = MeasureMemory(self, QStringLiteral("--editor"), path);
-    const long openKb = MeasureMemory(self, QStringLiteral("--open"), path);
-    std::printf("  peak memory: Open %.1f MB, editor alone %.1f MB, ratio %.2f (goal: at most 1.2)\n", openKb / 1024.0,
-                editorKb / 1024.0, double(openKb) / double(editorKb));
+    const long openKb = MeasureMemory(self, path);
+    std::printf("  peak memory growth of Open %.1f MB, %.2f bytes per byte of the file\n", openKb / 1024.0,
+                double(openKb) * 1024.0 / double(bytes.size()));
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc > 2 && (qstrcmp(argv[1], "--editor") == 0 || qstrcmp(argv[1], "--open") == 0))
-        return MemoryChild(argc, argv, QString::fromLatin1(argv[1]), QString::fromLocal8Bit(argv[2]));
+    if (argc > 2 && qstrcmp(argv[1], "--open") == 0)
+        return MemoryChild(argc, argv, QString::fromLocal8Bit(argv[2]));
     testsupport::IsolateEnvironment();
     testsupport::WriteValidConfiguration();
     QApplication app(argc, argv);
@@ -237,6 +220,8 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     for (const Case &c : Cases)
         RunCase(c, folder.path(), self);
+    if (qEnvironmentVariableIntValue("TAMREL_BENCH_HUGE"))
+        RunCase({"200 MB, 5,000,000 lines", 200'000'000, 38}, folder.path(), self);
     DestroyForms();
     return 0;
 }

@@ -59,7 +59,7 @@ int RunChild(int argc, char **argv, bool minimal)
     app.installEventFilter(&watch);
     CreateForms();
     const int result = app.exec();
-    Main->Edit->document()->setModified(false);
+    Main->Edit->SetModified(false);
     DestroyForms();
     return result;
 }

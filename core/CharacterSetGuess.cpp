@@ -82,13 +82,17 @@ constexpr ByteEvidence Evidence[] = {
     {0x92, 1, 0, false}, // ’ | Æ
 };
 
-// How often each byte above 0x7F occurs, apart for "after an ASCII byte or at the start"
-// (index 0) and "right after another byte above 0x7F" (index 1).
-using HighByteCounts = std::array<std::array<std::uint64_t, 128>, 2>;
+} // namespace
 
-HighByteCounts CountHighBytes(std::string_view bytes)
+CharacterSet GuessCharacterSet(std::string_view bytes)
 {
-    HighByteCounts counts{};
+    CharacterSetTally tally;
+    tally.Add(bytes);
+    return tally.Guess();
+}
+
+void CharacterSetTally::Add(std::string_view bytes)
+{
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const size_t size = bytes.size();
     for (size_t i = 0; i < size;) {
@@ -97,31 +101,31 @@ HighByteCounts CountHighBytes(std::string_view bytes)
             std::memcpy(&word, p + i, 8);
             if ((word & 0x8080808080808080u) == 0) {
                 i += 8;
+                AfterHighByte = false;
                 continue;
             }
         }
         const size_t end = std::min(size, i + 8);
-        for (; i < end; ++i)
-            if (p[i] >= 0x80)
-                ++counts[i > 0 && p[i - 1] >= 0x80][p[i] - 0x80];
+        for (; i < end; ++i) {
+            const bool high = p[i] >= 0x80;
+            if (high)
+                ++Counts[AfterHighByte][p[i] - 0x80];
+            AfterHighByte = high;
+        }
     }
-    return counts;
 }
 
-} // namespace
-
-CharacterSet GuessCharacterSet(std::string_view bytes)
+CharacterSet CharacterSetTally::Guess() const
 {
-    const HighByteCounts counts = CountHighBytes(bytes);
     std::uint64_t high = 0;
-    for (const auto &context : counts)
+    for (const auto &context : Counts)
         for (std::uint64_t count : context)
             high += count;
     if (high == 0)
         return CharacterSet::Ansi;
     std::uint64_t ansi = 0, oem = 0;
     for (const ByteEvidence &e : Evidence) {
-        const std::uint64_t alone = counts[0][e.byte - 0x80], inRun = counts[1][e.byte - 0x80];
+        const std::uint64_t alone = Counts[0][e.byte - 0x80], inRun = Counts[1][e.byte - 0x80];
         oem += std::uint64_t(e.oem) * (alone + inRun);
         ansi += std::uint64_t(e.ansi) * (e.drawing ? alone : alone + inRun);
     }

@@ -34,6 +34,26 @@ void RereadDocument(std::u16string_view text, char16_t *out, CharacterSet writte
 // appear; line breaks aside.
 std::u16string MissingCharacters(std::u16string_view text, CharacterSet set);
 
+// The same for text kept as UTF-8, as the editor keeps it, so that a file is read and
+// written in pieces without a whole-file copy in another form.
+//
+// Decodes bytes into UTF-8 text in out (room for 3 * bytes.size() bytes), every line break
+// as '\n'. afterCr carries a CR at the very end of one piece to the next, so that a CR LF
+// split between two pieces stays one line break; start with false. Returns the number of
+// bytes written.
+size_t DecodeDocumentUtf8(std::string_view bytes, char *out, CharacterSet set, bool &afterCr);
+// Encodes UTF-8 text into out (room for 2 * utf8.size() bytes): every line break ('\n',
+// CR LF or a lone CR) as CR LF; characters the set cannot hold, and malformed bytes,
+// become '?'. Returns the number of bytes written. Cut the text with Utf8PieceEnd.
+size_t EncodeDocumentUtf8(std::string_view utf8, char *out, CharacterSet set);
+// Where a piece of UTF-8 text that should end near wanted may end: at wanted, or a few
+// bytes before it so that no character and no CR LF is cut in two (at most three in
+// well-formed text, four in any). A piece that would be five bytes or longer is never
+// empty.
+size_t Utf8PieceEnd(std::string_view utf8, size_t wanted);
+// The columns of the text's widest line, tabs to the next multiple of tabWidth.
+size_t WidestLineColumns(std::string_view utf8, size_t tabWidth);
+
 // The file-name part of a path: the text after the last '/'.
 std::u16string_view FileNamePart(std::u16string_view path);
 

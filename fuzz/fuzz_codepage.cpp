@@ -2,7 +2,8 @@
 // as CR LF; text encodes and decodes back to itself, with '?' for what the set cannot
 // hold; the UTF-8 wrappers of the core give the bytes back; reading a text again in
 // another set equals saving in one and opening in the other; the guess takes any bytes.
-// In every character set.
+// The same through UTF-8, as the editor keeps its text, read and written in pieces cut
+// anywhere. In every character set.
 #include "core/CharacterSetGuess.h"
 #include "core/CodePage.h"
 #include "core/DocumentText.h"
@@ -91,6 +92,30 @@ std::u16string CodeUnits(std::string_view bytes)
     return text;
 }
 
+// The bytes read as UTF-8 in two pieces cut at cut, in a buffer of exactly the room
+// promised; then written back in pieces cut where Utf8PieceEnd allows.
+std::string DecodedUtf8(std::string_view bytes, CharacterSet set, std::size_t cut)
+{
+    std::vector<char> out(3 * bytes.size());
+    bool afterCr = false;
+    std::size_t length = core::DecodeDocumentUtf8(bytes.substr(0, cut), out.data(), set, afterCr);
+    length += core::DecodeDocumentUtf8(bytes.substr(cut), out.data() + length, set, afterCr);
+    return std::string(out.data(), length);
+}
+
+std::string EncodedUtf8(std::string_view text, CharacterSet set, std::size_t piece)
+{
+    std::string bytes;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = core::Utf8PieceEnd(text, at + piece);
+        Require(end > at, "a piece of five bytes or more is never empty", NameOf(set));
+        std::vector<char> out(2 * (end - at));
+        bytes.append(out.data(), core::EncodeDocumentUtf8(text.substr(at, end - at), out.data(), set));
+        at = end;
+    }
+    return bytes;
+}
+
 void CheckSet(std::string_view bytes, CharacterSet set)
 {
     const char *name = NameOf(set);
@@ -104,6 +129,14 @@ void CheckSet(std::string_view bytes, CharacterSet set)
             name);
     // Any text, also broken UTF-8, gives at most one byte per byte.
     Require(core::Utf8ToBytes(set, bytes).size() <= bytes.size(), "UTF-8 never encodes longer", name);
+
+    const std::size_t cut = bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % (bytes.size() + 1);
+    const std::string utf8 = DecodedUtf8(bytes, set, cut);
+    Require(EncodedUtf8(utf8, set, 5 + cut % 7) == WithCrLf(bytes), "open then save through UTF-8 gives the bytes back",
+            name);
+    // Any text, also broken UTF-8, is written with a byte for each character or less.
+    Require(EncodedUtf8(bytes, set, 5 + cut % 5).size() <= 2 * bytes.size(), "UTF-8 text never encodes longer than promised",
+            name);
 
     const std::u16string missing = core::MissingCharacters(text, set);
     for (const char16_t ch : text)

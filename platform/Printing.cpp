@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -86,15 +85,6 @@ protected:
     }
 };
 
-// The document as lines: toRawText keeps the no-break space that toPlainText would
-// turn into a blank, and separates paragraphs by U+2029.
-std::u16string EditorText(const QPlainTextEdit &editor)
-{
-    QString text = editor.document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text.toStdU16String();
-}
-
 } // namespace
 
 std::unique_ptr<QPrinter> MakePrinter()
@@ -138,7 +128,8 @@ bool RunPrintDialog(QPrinter &printer, QWidget *owner)
     return ShowModal(dialog) == QDialog::Accepted;
 }
 
-PrintOutcome PrintEditorText(std::unique_ptr<QPrinter> &printer, const QPlainTextEdit &editor, QWidget *owner)
+PrintOutcome PrintEditorText(std::unique_ptr<QPrinter> &printer, const QString &text, const QWidget &editor,
+                             QWidget *owner)
 {
     try {
         if (JobOpen || QPrinterInfo::availablePrinters().isEmpty())
@@ -157,7 +148,7 @@ PrintOutcome PrintEditorText(std::unique_ptr<QPrinter> &printer, const QPlainTex
         // Whatever the dialog or the printer's own settings chose, the job is the whole
         // document in its order.
         PrintWholeDocument(*printer);
-        const std::vector<std::u16string> lines = core::PrintLines(EditorText(editor));
+        const std::vector<std::u16string> lines = core::PrintLines(text.toStdU16String());
         const QFont font = PrinterFont(editor.font(), editor.logicalDpiY());
         const QColor colour = editor.palette().color(QPalette::Active, QPalette::Text);
         return PrintPlainText(*printer, lines, font, colour) ? PrintOutcome::Printed : PrintOutcome::Failed;

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-class QPlainTextEdit;
 class QPrinter;
 class QWidget;
 
@@ -33,9 +32,10 @@ bool RunPrintDialog(QPrinter &printer, QWidget *owner);
 inline std::function<bool(QPrinter &, QWidget *)> OpenPrintDialog = RunPrintDialog;
 
 // The print dialog on the current printer (made at first use for the default printer),
-// then the editor's lines as one job. Failed: no printer installed, no default printer,
+// then the editor's text, lines separated by '\n', as one job in the editor's font and text colour. Failed: no printer installed, no default printer,
 // a printer that cannot be opened, or a job that is still open.
-PrintOutcome PrintEditorText(std::unique_ptr<QPrinter> &printer, const QPlainTextEdit &editor, QWidget *owner);
+PrintOutcome PrintEditorText(std::unique_ptr<QPrinter> &printer, const QString &text, const QWidget &editor,
+                             QWidget *owner);
 
 // The editor's font for the printer: same family, regular, in whole points.
 QFont PrinterFont(const QFont &editorFont, int screenDotsPerInch);

@@ -160,4 +160,29 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 limit, con
     }
 }
 
+std::optional<qint64> RegularFileSize(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return std::nullopt;
+    return info.size();
+}
+
+bool ReadRegularFileInPieces(const QString &path, qint64 pieceSize, const std::function<bool(QByteArrayView piece)> &take)
+{
+    QFile file;
+    if (!QFileInfo(path).isFile() || !OpenRegularFile(path, file))
+        return false;
+    QByteArray piece(qsizetype(pieceSize), Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(piece.data(), pieceSize);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!take(QByteArrayView(piece.constData(), qsizetype(got))))
+            return false;
+    }
+}
+
 } // namespace platform

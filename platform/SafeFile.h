@@ -34,4 +34,11 @@ using NeededLength = std::function<std::optional<size_t>(QByteArrayView read)>;
 // further than limit bytes. Nothing on any failure.
 std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 limit, const NeededLength &needed = {});
 
+// The size of a regular file, following a symbolic link; nothing for anything else.
+std::optional<qint64> RegularFileSize(const QString &path);
+
+// Reads a regular file as ReadRegularFile does, in pieces of at most pieceSize bytes that
+// take gets in order; take returns false to stop. True when the whole file was read.
+bool ReadRegularFileInPieces(const QString &path, qint64 pieceSize, const std::function<bool(QByteArrayView piece)> &take);
+
 } // namespace platform

@@ -218,7 +218,7 @@ Answer TextThenOK(QString &text)
 
 void LoadDocument(const QString &path)
 {
-    QVERIFY(Main->LoadText(path));
+    QCOMPARE(Main->LoadText(path), TMain::LoadOutcome::Loaded);
     Main->AdoptFile(path);
 }
 
@@ -229,6 +229,47 @@ void UseSavedDocument(const QString &path, const QByteArray &bytes)
 }
 
 QAction *MenuAction(const char *name) { return Main->findChild<QAction *>(QString::fromLatin1(name)); }
+
+namespace {
+
+// Scintilla counts in bytes of UTF-8.
+int CharactersBefore(long byte)
+{
+    return int(Main->Edit->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0UL, byte));
+}
+
+long ByteAt(int character)
+{
+    return Main->Edit->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, 0UL, long(character));
+}
+
+} // namespace
+
+int Caret() { return CharactersBefore(Main->Edit->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)); }
+
+int Anchor() { return CharactersBefore(Main->Edit->SendScintilla(QsciScintillaBase::SCI_GETANCHOR)); }
+
+void Select(int anchor, int caret)
+{
+    Main->Edit->SendScintilla(QsciScintillaBase::SCI_SETSEL, unsigned(ByteAt(anchor)), ByteAt(caret));
+}
+
+void PlaceCaret(int position) { Select(position, position); }
+
+int TextLength() { return CharactersBefore(Main->Edit->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)); }
+
+int LineStart(int line)
+{
+    return CharactersBefore(Main->Edit->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)));
+}
+
+QString LineText(int line)
+{
+    QString text = Main->Edit->text(line);
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    return text;
+}
 
 void WriteProgram(const QString &path, const QByteArray &content)
 {

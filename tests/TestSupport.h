@@ -74,6 +74,17 @@ void UseSavedDocument(const QString &path, const QByteArray &bytes);
 // The main window's menu item or other action of this objectName.
 QAction *MenuAction(const char *name);
 
+// The main window's editor, counted in characters from the start of its text (lines
+// counted from 0, each line end one character).
+int Caret();
+int Anchor();
+void Select(int anchor, int caret);
+void PlaceCaret(int position);
+int TextLength();
+int LineStart(int line);
+// The line's text without its line end.
+QString LineText(int line);
+
 // Writes a program file, executable by everyone.
 void WriteProgram(const QString &path, const QByteArray &content);
 

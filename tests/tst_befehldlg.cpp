@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QToolButton>
 
 #include <functional>
@@ -30,10 +29,10 @@ int SelectedRow(const TBefehlDlg &dialog)
     return selected.isEmpty() ? -1 : dialog.BefehlsBox->row(selected.first());
 }
 
-QString DocumentText() { return Main->Edit->toPlainText(); }
+QString DocumentText() { return Main->Edit->PlainText(); }
 
 // The document's end, where the caret stands after an insertion.
-int EndPosition() { return Main->Edit->document()->characterCount() - 1; }
+int EndPosition() { return testsupport::TextLength(); }
 
 using Opener = std::function<void()>;
 
@@ -188,11 +187,8 @@ void BefehlDlgTest::insert()
     QFETCH(int, row);
     QFETCH(QString, expected);
 
-    Main->Edit->setPlainText(document);
-    QTextCursor cursor(Main->Edit->document());
-    cursor.setPosition(anchor);
-    cursor.setPosition(position, QTextCursor::KeepAnchor);
-    Main->Edit->setTextCursor(cursor);
+    Main->Edit->SetPlainText(document);
+    testsupport::Select(anchor, position);
 
     const bool closed = RunDialog([row](TBefehlDlg &dialog) {
         dialog.BefehlsBox->setCurrentRow(row);
@@ -201,15 +197,15 @@ void BefehlDlgTest::insert()
     QVERIFY(closed);
     QCOMPARE(BefehlDlg->result(), int(QDialog::Accepted));
     QCOMPARE(DocumentText(), expected);
-    QVERIFY(!Main->Edit->textCursor().hasSelection());
-    QCOMPARE(Main->Edit->textCursor().position(), EndPosition());
+    QVERIFY(!Main->Edit->hasSelectedText());
+    QCOMPARE(testsupport::Caret(), EndPosition());
 }
 
 // Right after start-up nothing is selected: the information box, and the dialog stays.
 void BefehlDlgTest::nothingSelectedShowsInformation()
 {
-    Main->Edit->setPlainText(QStringLiteral("CLS"));
-    Main->Edit->document()->setModified(false);
+    Main->Edit->SetPlainText(QStringLiteral("CLS"));
+    Main->Edit->SetModified(false);
     testsupport::ModalAnswer *box = nullptr;
     bool openAfterBox = false;
     const bool closed = RunDialog([&](TBefehlDlg &dialog) {
@@ -225,7 +221,7 @@ void BefehlDlgTest::nothingSelectedShowsInformation()
     QCOMPARE(box->text, QStringLiteral("Sie müssen einen Befehl auswählen, bevor Sie ihn einfügen können."));
     QVERIFY(openAfterBox);
     QCOMPARE(DocumentText(), QStringLiteral("CLS"));
-    QVERIFY(!Main->Edit->document()->isModified());
+    QVERIFY(!Main->Edit->IsModified());
 }
 
 void BefehlDlgTest::helpFollowsSelection()
@@ -374,11 +370,9 @@ void BefehlDlgTest::cancelChangesNothing_data()
 void BefehlDlgTest::cancelChangesNothing()
 {
     QFETCH(QString, how);
-    Main->Edit->setPlainText(QStringLiteral("CLS"));
-    Main->Edit->document()->setModified(false);
-    QTextCursor cursor(Main->Edit->document());
-    cursor.setPosition(1);
-    Main->Edit->setTextCursor(cursor);
+    Main->Edit->SetPlainText(QStringLiteral("CLS"));
+    Main->Edit->SetModified(false);
+    testsupport::PlaceCaret(1);
 
     const bool closed = RunDialog([how](TBefehlDlg &dialog) {
         dialog.BefehlsBox->setCurrentRow(4);
@@ -392,13 +386,13 @@ void BefehlDlgTest::cancelChangesNothing()
     QVERIFY(closed);
     QCOMPARE(BefehlDlg->result(), int(QDialog::Rejected));
     QCOMPARE(DocumentText(), QStringLiteral("CLS"));
-    QVERIFY(!Main->Edit->document()->isModified());
-    QCOMPARE(Main->Edit->textCursor().position(), 1);
+    QVERIFY(!Main->Edit->IsModified());
+    QCOMPARE(testsupport::Caret(), 1);
 }
 
 void BefehlDlgTest::doubleClickInserts()
 {
-    Main->Edit->setPlainText(QStringLiteral("GOTO Ende"));
+    Main->Edit->SetPlainText(QStringLiteral("GOTO Ende"));
     const bool closed = RunDialog([](TBefehlDlg &dialog) {
         QListWidgetItem *item = dialog.BefehlsBox->item(19);
         dialog.BefehlsBox->scrollToItem(item);
@@ -411,14 +405,14 @@ void BefehlDlgTest::doubleClickInserts()
     QVERIFY(closed);
     QCOMPARE(DocumentText(), QStringLiteral("GOTO Ende\n:"));
     QCOMPARE(BefehlDlg->Befehlshilfe->toPlainText(), Help(19));
-    QCOMPARE(Main->Edit->textCursor().position(), EndPosition());
+    QCOMPARE(testsupport::Caret(), EndPosition());
 }
 
 // The double-click has no guard of its own: with nothing selected its failure goes to the
 // general error box, nothing is inserted and the dialog stays open.
 void BefehlDlgTest::doubleClickWithNothingSelected()
 {
-    Main->Edit->setPlainText(QStringLiteral("CLS"));
+    Main->Edit->SetPlainText(QStringLiteral("CLS"));
     testsupport::ModalAnswer *box = nullptr;
     bool openAfterBox = false;
     const bool closed = RunDialog([&](TBefehlDlg &dialog) {

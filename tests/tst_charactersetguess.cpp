@@ -66,6 +66,7 @@ private slots:
     void guess_data();
     void guess();
     void runAcrossEveryStepOfTheScan();
+    void inPiecesCutAnywhere();
 };
 
 void CharacterSetGuessTest::guess_data()
@@ -132,6 +133,21 @@ void CharacterSetGuessTest::runAcrossEveryStepOfTheScan()
         QCOMPARE(core::GuessCharacterSet(std::string_view(line.constData(), size_t(line.size()))), Dos);
         const QByteArray word = prefix + FileIn(Ansi, "Ä") + prefix;
         QCOMPARE(core::GuessCharacterSet(std::string_view(word.constData(), size_t(word.size()))), Ansi);
+    }
+}
+
+// The tally over pieces sees a run of bytes above 0x7F across a cut as one run.
+void CharacterSetGuessTest::inPiecesCutAnywhere()
+{
+    const QByteArray file = FileIn(Dos, "ECHO ────── ") + FileIn(Ansi, "Ä") + QByteArray("ABCDEFGHIJ") + FileIn(Dos, "══");
+    const std::string_view bytes(file.constData(), size_t(file.size()));
+    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+        core::CharacterSetTally whole, pieces;
+        whole.Add(bytes);
+        pieces.Add(bytes.substr(0, cut));
+        pieces.Add(bytes.substr(cut));
+        QVERIFY(whole.Counts == pieces.Counts);
+        QCOMPARE(pieces.Guess(), core::GuessCharacterSet(bytes));
     }
 }
 

@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QStatusBar>
-#include <QTextBlock>
 
 using testsupport::AnswerModals;
 using testsupport::ChooseFile;
@@ -40,8 +39,8 @@ const QString AnsiText = QStringLiteral("@ECHO OFF\nECHO Grüße: äöüß ÄÖ�
 
 using testsupport::MenuAction;
 
-QString Text() { return Main->Edit->toPlainText(); }
-bool Modified() { return Main->Edit->document()->isModified(); }
+QString Text() { return Main->Edit->PlainText(); }
+bool Modified() { return Main->Edit->IsModified(); }
 
 // The set in force as the application state and as the radio items show it; they must agree.
 core::CharacterSet ShownSet()
@@ -135,7 +134,7 @@ void CharsetTest::cleanup()
 {
     testsupport::ClearModalAnswers();
     if (Main)
-        Main->Edit->document()->setModified(false);
+        Main->Edit->SetModified(false);
     testsupport::StopProgram();
 }
 
@@ -307,16 +306,16 @@ void CharsetTest::readAgainKeepsBytesAndMark()
     QCOMPARE(Text(), first);
     const core::CharacterSet before = ShownSet();
     if (typed) {
-        Main->Edit->moveCursor(QTextCursor::End);
+        testsupport::PlaceCaret(testsupport::TextLength());
         QTest::keyClicks(Main->Edit, QStringLiteral("X"));
     }
     QCOMPARE(Modified(), typed);
-    const int caret = Main->Edit->textCursor().position();
+    const int caret = testsupport::Caret();
     MenuAction(item.constData())->trigger();
     QCOMPARE(Text(), second);
     QVERIFY(ShownSet() != before);
     QCOMPARE(Modified(), typed);
-    QCOMPARE(Main->Edit->textCursor().position(), caret);
+    QCOMPARE(testsupport::Caret(), caret);
     MenuAction(before == Dos ? "MAlsOemLesen" : "MAlsAnsiLesen")->trigger();
     QCOMPARE(Text(), first + (typed ? QStringLiteral("X") : QString()));
     QCOMPARE(ShownSet(), before);
@@ -337,12 +336,9 @@ void CharsetTest::readAgainKeepsTheView()
     QCOMPARE(ShownSet(), Dos);
     Main->show();
     QVERIFY(QTest::qWaitForWindowExposed(Main));
-    QTextCursor cursor(Main->Edit->document()->findBlockByNumber(300));
-    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 150);
-    cursor.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 5);
-    Main->Edit->setTextCursor(cursor);
+    const int anchor = testsupport::LineStart(300) + 150, position = anchor + 5;
+    testsupport::Select(anchor, position);
     Main->Edit->ensureCursorVisible();
-    const int anchor = cursor.anchor(), position = cursor.position();
     // Scrolled on a little, so that the view is not just the one that shows the caret.
     Main->Edit->verticalScrollBar()->setValue(Main->Edit->verticalScrollBar()->value() + 5);
     Main->Edit->horizontalScrollBar()->setValue(Main->Edit->horizontalScrollBar()->value() + 40);
@@ -353,8 +349,8 @@ void CharsetTest::readAgainKeepsTheView()
     QVERIFY(Text().startsWith(QStringLiteral("ECHO ÄÄÄ Zeile 0 ")));
     QCOMPARE(Main->Edit->verticalScrollBar()->value(), vertical);
     QCOMPARE(Main->Edit->horizontalScrollBar()->value(), horizontal);
-    QCOMPARE(Main->Edit->textCursor().anchor(), anchor);
-    QCOMPARE(Main->Edit->textCursor().position(), position);
+    QCOMPARE(testsupport::Anchor(), anchor);
+    QCOMPARE(testsupport::Caret(), position);
 }
 
 // Neither kind of item is ever disabled; the item of the set in force changes nothing.
@@ -364,14 +360,14 @@ void CharsetTest::itemOfTheSetInForceDoesNothing()
     WriteFile(path, DosFile);
     OpenThroughMenu(path);
     QTest::keyClicks(Main->Edit, QStringLiteral("X"));
-    QVERIFY(Main->Edit->document()->isUndoAvailable());
+    QVERIFY(Main->Edit->isUndoAvailable());
     for (const char *name : {"MZeichensatzOem", "MAlsOemLesen"}) {
         QVERIFY(MenuAction(name)->isEnabled());
         MenuAction(name)->trigger();
         QCOMPARE(Text(), QStringLiteral("X") + DosText);
         QCOMPARE(ShownSet(), Dos);
         QVERIFY(Modified());
-        QVERIFY(Main->Edit->document()->isUndoAvailable());
+        QVERIFY(Main->Edit->isUndoAvailable());
     }
     QVERIFY(MenuAction("MZeichensatzAnsi")->isEnabled());
     QVERIFY(MenuAction("MAlsAnsiLesen")->isEnabled());

@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QListWidget>
 #include <QStatusBar>
-#include <QTextBlock>
 
 namespace {
 
@@ -51,7 +50,7 @@ void OpenDocument(const QString &text)
 
 void PressF8() { QTest::keyClick(Main->Edit, Qt::Key_F8); }
 
-int CaretLine() { return Main->Edit->textCursor().blockNumber() + 1; }
+int CaretLine() { return Main->Edit->CaretLine() + 1; }
 
 bool KeyboardInEditor() { return Main->isActiveWindow() && QApplication::focusWidget() == Main->Edit; }
 
@@ -91,7 +90,7 @@ void CheckPanelTest::init()
 void CheckPanelTest::cleanup()
 {
     if (Main)
-        Main->Edit->document()->setModified(false);
+        Main->Edit->SetModified(false);
     testsupport::StopProgram();
 }
 
@@ -137,21 +136,20 @@ void CheckPanelTest::checkShowsFindings()
     QCOMPARE(CaretLine(), 2);
     QCOMPARE(List()->currentRow(), 0);
     // The document stands as it was, and so does its modified mark.
-    QCOMPARE(Main->Edit->toPlainText(), Fixture);
-    QVERIFY(!Main->Edit->document()->isModified());
+    QCOMPARE(Main->Edit->PlainText(), Fixture);
+    QVERIFY(!Main->Edit->IsModified());
     QVERIFY(Main->Status->currentMessage().isEmpty());
 }
 
 void CheckPanelTest::cleanFile()
 {
     OpenDocument(QStringLiteral("@ECHO OFF\nGOTO ENDE\nECHO 100%% sicher\n:ENDE\n"));
-    QTextCursor cursor = Main->Edit->textCursor();
-    cursor.setPosition(Main->Edit->document()->findBlockByNumber(2).position() + 4);
-    Main->Edit->setTextCursor(cursor);
+    const int caret = testsupport::LineStart(2) + 4;
+    testsupport::PlaceCaret(caret);
     PressF8();
     QCOMPARE(Rows(), QStringList{QStringLiteral("Keine Probleme gefunden.")});
-    QCOMPARE(Main->Edit->textCursor().position(), cursor.position());
-    QVERIFY(!Main->Edit->textCursor().hasSelection());
+    QCOMPARE(testsupport::Caret(), caret);
+    QVERIFY(!Main->Edit->hasSelectedText());
     QVERIFY(Main->Status->currentMessage().isEmpty());
     QVERIFY(KeyboardInEditor());
 }
@@ -174,9 +172,7 @@ void CheckPanelTest::rowsEndAfterAThousand()
     ClickRow(1000);
     QCOMPARE(CaretLine(), 2);
     QVERIFY(KeyboardInEditor());
-    QTextCursor cursor = Main->Edit->textCursor();
-    cursor.setPosition(Main->Edit->document()->findBlockByNumber(1001).position());
-    Main->Edit->setTextCursor(cursor);
+    testsupport::PlaceCaret(testsupport::LineStart(1001));
     PressF8();
     QCOMPARE(CaretLine(), 1003);
 }
@@ -186,15 +182,14 @@ void CheckPanelTest::clickSelectsLine()
     OpenDocument(Fixture);
     PressF8();
     ClickRow(2);
-    const QTextCursor cursor = Main->Edit->textCursor();
-    QCOMPARE(cursor.position(), Main->Edit->document()->findBlockByNumber(5).position());
-    QCOMPARE(cursor.selectedText(), QStringLiteral("SETLOCAL"));
+    QCOMPARE(testsupport::Caret(), testsupport::LineStart(5));
+    QCOMPARE(Main->Edit->selectedText(), QStringLiteral("SETLOCAL"));
     QVERIFY(KeyboardInEditor());
-    QVERIFY(!Main->Edit->document()->isModified());
+    QVERIFY(!Main->Edit->IsModified());
 
     // Typing goes on in the editor, over the selected line.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("CLS"));
-    QCOMPARE(Main->Edit->document()->findBlockByNumber(5).text(), QStringLiteral("CLS"));
+    QCOMPARE(testsupport::LineText(5), QStringLiteral("CLS"));
 }
 
 void CheckPanelTest::f8WalksThroughFindings()
@@ -204,16 +199,15 @@ void CheckPanelTest::f8WalksThroughFindings()
     for (const int line : walk) {
         PressF8();
         QCOMPARE(CaretLine(), line);
-        QCOMPARE(Main->Edit->textCursor().selectedText(), Main->Edit->document()->findBlockByNumber(line - 1).text());
+        QCOMPARE(Main->Edit->selectedText(), testsupport::LineText(line - 1));
         QCOMPARE(List()->currentItem()->text(), Rows().at(walk.indexOf(line)));
         QVERIFY(KeyboardInEditor());
     }
     // From a caret between findings, F8 goes to the next one below.
-    QTextCursor cursor(Main->Edit->document()->findBlockByNumber(3));
-    Main->Edit->setTextCursor(cursor);
+    testsupport::PlaceCaret(testsupport::LineStart(3));
     PressF8();
     QCOMPARE(CaretLine(), 6);
-    QVERIFY(!Main->Edit->document()->isModified());
+    QVERIFY(!Main->Edit->IsModified());
 }
 
 void CheckPanelTest::editEmptiesPanel()
@@ -226,13 +220,13 @@ void CheckPanelTest::editEmptiesPanel()
 
     // The X replaced the selected line 2, and its finding is gone. Checking a modified
     // document leaves its mark set.
-    QVERIFY(Main->Edit->document()->isModified());
+    QVERIFY(Main->Edit->IsModified());
     PressF8();
     QCOMPARE(Rows(), (QStringList{RowLine3, RowLine6, RowLine7}));
-    QVERIFY(Main->Edit->document()->isModified());
+    QVERIFY(Main->Edit->IsModified());
 
     // Opening another file changes the document too.
-    Main->Edit->document()->setModified(false);
+    Main->Edit->SetModified(false);
     OpenDocument(QStringLiteral("CLS\n"));
     QCOMPARE(Rows(), QStringList{pinned::ChangedRow});
 }

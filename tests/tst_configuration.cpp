@@ -5,7 +5,6 @@
 #include "ui/MainUnit.h"
 
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QProcess>
 
 #include <unistd.h>
@@ -196,7 +195,7 @@ void ConfigurationTest::closeWritesFileAlsoWhenRefused()
     QVERIFY(answer->seen);
     QVERIFY(Main->isVisible());
     QCOMPARE(testsupport::ReadFile(testsupport::ConfigFile()), QByteArray("1\r\n1\r\nX\r\n@\r\n"));
-    Main->Edit->document()->setModified(false);
+    Main->Edit->SetModified(false);
     testsupport::StopProgram();
 }
 

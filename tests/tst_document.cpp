@@ -85,6 +85,7 @@ private slots:
     void answerPaths();
     void byteRoundTrip_data();
     void byteRoundTrip();
+    void everyByteValue_data();
     void everyByteValue();
     void failedSaveKeepsOldFile();
     void savedFileKeepsPermissionsAndLink();
@@ -110,7 +111,7 @@ void DocumentTest::init()
 void DocumentTest::cleanup()
 {
     if (Main)
-        Main->Edit->document()->setModified(false);
+        Main->Edit->SetModified(false);
     testsupport::StopProgram();
 }
 
@@ -200,8 +201,8 @@ void DocumentTest::answerPaths()
     if (titled)
         LoadDocument(fx.orig);
     if (modified) {
-        Main->Edit->setPlainText(QStringLiteral("EDITED"));
-        Main->Edit->document()->setModified(true);
+        Main->Edit->SetPlainText(QStringLiteral("EDITED"));
+        Main->Edit->SetModified(true);
     }
     const bool lockedHolds = testsupport::MakeUnwritable(fx.locked);
     auto seen = AnswerModals(Answers(answers, fx));
@@ -222,11 +223,11 @@ void DocumentTest::answerPaths()
         QSKIP("no way here to make a folder unwritable for this user");
 
     QCOMPARE(*seen, trace);
-    QCOMPARE(Main->Edit->toPlainText(), text);
+    QCOMPARE(Main->Edit->PlainText(), text);
     QCOMPARE(DocumentName, name);
     QCOMPARE(DocumentPath, fx.resolve(path));
     QCOMPARE(Main->windowTitle(), name + QStringLiteral(" - Tamrel 1.0"));
-    QCOMPARE(Main->Edit->document()->isModified(), modifiedAfter);
+    QCOMPARE(Main->Edit->IsModified(), modifiedAfter);
     QCOMPARE(ReadFile(fx.orig), origOnDisk);
     QCOMPARE(QFile::exists(fx.saved), !savedOnDisk.isEmpty());
     QCOMPARE(ReadFile(fx.saved), savedOnDisk);
@@ -265,14 +266,24 @@ void DocumentTest::byteRoundTrip()
     auto seen = AnswerModals({ChooseFile(fx.other)});
     Main->TBOeffnenClick();
     QCOMPARE(*seen, QStringList{QStringLiteral("OpenDialog1")});
-    QCOMPARE(Main->Edit->document()->toRawText().replace(QChar(0x2029), QLatin1Char('\n')), shown);
+    QCOMPARE(Main->Edit->PlainText().replace(QChar(0x2029), QLatin1Char('\n')), shown);
     Main->TBSpeichernClick();
     QCOMPARE(ReadFile(fx.other), saved);
 }
 
-// Every one of the 256 byte values comes back, CR and LF only as CR LF.
+void DocumentTest::everyByteValue_data()
+{
+    QTest::addColumn<QByteArray>("readAs"); // the menu item that reads the text in that set
+    QTest::addColumn<bool>("dos");
+    QTest::newRow("Windows (ANSI)") << QByteArray("MAlsAnsiLesen") << false;
+    QTest::newRow("DOS") << QByteArray("MAlsOemLesen") << true;
+}
+
+// Every one of the 256 byte values comes back in either set, CR and LF only as CR LF.
 void DocumentTest::everyByteValue()
 {
+    QFETCH(QByteArray, readAs);
+    QFETCH(bool, dos);
     QByteArray all;
     for (int b = 0; b < 256; ++b)
         if (b != '\r' && b != '\n')
@@ -281,7 +292,10 @@ void DocumentTest::everyByteValue()
     const QByteArray expected = all + "\r\n" + all + "\r\n" + all + "\r\n" + all;
     Fixture fx;
     WriteFile(fx.other, file);
-    QVERIFY(Main->LoadText(fx.other));
+    QCOMPARE(Main->LoadText(fx.other), TMain::LoadOutcome::Loaded);
+    testsupport::MenuAction(readAs.constData())->trigger();
+    QCOMPARE(DocumentCharacterSet == core::CharacterSet::Oem850, dos);
+    QCOMPARE(testsupport::TextLength(), 4 * 254 + 3);
     QVERIFY(Main->SaveText(fx.saved));
     QCOMPARE(ReadFile(fx.saved), expected);
 }
@@ -290,8 +304,8 @@ void DocumentTest::failedSaveKeepsOldFile()
 {
     Fixture fx;
     LoadDocument(fx.orig);
-    Main->Edit->setPlainText(QStringLiteral("NEW TEXT"));
-    Main->Edit->document()->setModified(true);
+    Main->Edit->SetPlainText(QStringLiteral("NEW TEXT"));
+    Main->Edit->SetModified(true);
     const bool holds = testsupport::MakeUnwritable(fx.orig);
     auto seen = AnswerModals({Click(QStringLiteral("OK"))});
     Main->TBSpeichernClick();
@@ -301,7 +315,7 @@ void DocumentTest::failedSaveKeepsOldFile()
     QCOMPARE(*seen, QStringList{QStringLiteral("Fehler")});
     QCOMPARE(ReadFile(fx.orig), Original);
     QCOMPARE(Main->windowTitle(), QStringLiteral("orig.bat - Tamrel 1.0"));
-    QVERIFY(Main->Edit->document()->isModified());
+    QVERIFY(Main->Edit->IsModified());
     QCOMPARE(QDir(fx.folder).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary file left
 }
 
@@ -313,7 +327,7 @@ void DocumentTest::savedFileKeepsPermissionsAndLink()
     const QString link = fx.folder + QStringLiteral("/link.bat");
     QVERIFY(QFile::link(fx.orig, link));
     LoadDocument(link);
-    Main->Edit->setPlainText(QStringLiteral("THROUGH LINK"));
+    Main->Edit->SetPlainText(QStringLiteral("THROUGH LINK"));
     Main->TBSpeichernClick();
     QCOMPARE(QFileInfo(link).symLinkTarget(), fx.orig);
     QCOMPARE(ReadFile(fx.orig), QByteArray("THROUGH LINK"));
@@ -350,8 +364,8 @@ void DocumentTest::fileNamedUnbenanntCountsAsUntitled()
 void DocumentTest::saveAsThenCloseAsksNothing()
 {
     Fixture fx;
-    Main->Edit->setPlainText(QStringLiteral("ECHO"));
-    Main->Edit->document()->setModified(true);
+    Main->Edit->SetPlainText(QStringLiteral("ECHO"));
+    Main->Edit->SetModified(true);
     auto seen = AnswerModals({ChooseFile(fx.saved)});
     Main->MSpeichernunterClick();
     QCOMPARE(Main->windowTitle(), QStringLiteral("saved.bat - Tamrel 1.0"));
@@ -389,7 +403,7 @@ void DocumentTest::unreadableFileGoesToGeneralErrorBox()
     Main->TBOeffnenClick();
     QCOMPARE(text, pinned::CannotOpen.arg(unreadable));
     QCOMPARE(*seen, (QStringList{QStringLiteral("OpenDialog1"), QStringLiteral("Tamrel")}));
-    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("ORIGINAL\n"));
+    QCOMPARE(Main->Edit->PlainText(), QStringLiteral("ORIGINAL\n"));
     QCOMPARE(DocumentPath, fx.orig);
 }
 
@@ -415,14 +429,14 @@ void DocumentTest::typedNameWithoutExtension()
     Main->TBOeffnenClick();
     QCOMPARE(seen->size(), 1);
     QCOMPARE(DocumentPath, fx.folder + QLatin1Char('/') + opened);
-    QCOMPARE(Main->Edit->toPlainText(), opened);
+    QCOMPARE(Main->Edit->PlainText(), opened);
 }
 
 void DocumentTest::saveIntoMissingFolderIsRefused()
 {
     Fixture fx;
-    Main->Edit->setPlainText(QStringLiteral("ECHO"));
-    Main->Edit->document()->setModified(true);
+    Main->Edit->SetPlainText(QStringLiteral("ECHO"));
+    Main->Edit->SetModified(true);
     QString message;
     auto seen = AnswerModals({ChooseFile(fx.folder + QStringLiteral("/missing/x.bat")),
                               TextThenOK(message),
@@ -431,7 +445,7 @@ void DocumentTest::saveIntoMissingFolderIsRefused()
     QCOMPARE(*seen, (QStringList{QStringLiteral("SaveDialog1"), QStringLiteral("Fehler"), QStringLiteral("SaveDialog1")}));
     QCOMPARE(message, QStringLiteral("Der Ordner \"%1/missing\" existiert nicht.").arg(fx.folder));
     QCOMPARE(DocumentName, QStringLiteral("Unbenannt"));
-    QVERIFY(Main->Edit->document()->isModified());
+    QVERIFY(Main->Edit->IsModified());
 }
 
 void DocumentTest::titleShowsPlaceholderLiterally()
@@ -497,8 +511,8 @@ void DocumentTest::unrepresentableCharactersBecomeQuestionMarks()
     // Shift+Enter is an ordinary line break, not a line separator the file cannot hold.
     QTest::keyClick(Main->Edit, Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClicks(Main->Edit, QStringLiteral("X"));
-    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("A?B?C€?Ä?ö\nX"));
-    QVERIFY(!Main->Edit->document()->toRawText().contains(QChar(QChar::LineSeparator)));
+    QCOMPARE(Main->Edit->PlainText(), QStringLiteral("A?B?C€?Ä?ö\nX"));
+    QVERIFY(!Main->Edit->PlainText().contains(QChar(QChar::LineSeparator)));
     Fixture fx;
     QVERIFY(Main->SaveText(fx.saved));
     QCOMPARE(ReadFile(fx.saved), QByteArray("A?B?C\x80?\xC4?\xF6\r\nX"));

@@ -21,7 +21,31 @@ private slots:
     void rereadIsSavedBytesReadAgain();
     void missingCharacters_data();
     void missingCharacters();
+    void utf8InPiecesCutAnywhere();
+    void utf8BeyondTheSets_data();
+    void utf8BeyondTheSets();
+    void widestLineColumns_data();
+    void widestLineColumns();
 };
+
+namespace {
+
+std::string DecodeUtf8(std::string_view bytes, core::CharacterSet set)
+{
+    std::string text(3 * bytes.size(), '\0');
+    bool afterCr = false;
+    text.resize(core::DecodeDocumentUtf8(bytes, text.data(), set, afterCr));
+    return text;
+}
+
+std::string EncodeUtf8(std::string_view text, core::CharacterSet set)
+{
+    std::string bytes(2 * text.size(), '\0');
+    bytes.resize(core::EncodeDocumentUtf8(text, bytes.data(), set));
+    return bytes;
+}
+
+} // namespace
 
 Q_DECLARE_METATYPE(core::CharacterSet)
 
@@ -62,6 +86,10 @@ void DocumentTextTest::specialAtEveryPosition()
         std::string bytes(core::EncodedDocumentSize(text), '\0');
         QCOMPARE(core::EncodeDocument(text, bytes.data(), set), bytes.size());
         QCOMPARE(QByteArray::fromStdString(bytes), plain.left(at) + saved + plain.mid(at));
+        // The same through UTF-8, as the editor keeps its text.
+        const std::string utf8 = DecodeUtf8(std::string_view(file.constData(), size_t(file.size())), set);
+        QCOMPARE(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), expectedText);
+        QCOMPARE(QByteArray::fromStdString(EncodeUtf8(utf8, set)), plain.left(at) + saved + plain.mid(at));
     }
 }
 
@@ -94,6 +122,7 @@ void DocumentTextTest::everyByteRoundTrips()
     bytes.resize(core::EncodeDocument(text, bytes.data(), set));
     QCOMPARE(bytes, file);
     QCOMPARE(core::Utf8ToBytes(set, core::BytesToUtf8(set, file)), file);
+    QCOMPARE(EncodeUtf8(DecodeUtf8(file, set), set), file);
 }
 
 void DocumentTextTest::rereadIsSavedBytesReadAgain_data()
@@ -142,6 +171,73 @@ void DocumentTextTest::missingCharacters()
     QFETCH(core::CharacterSet, set);
     QFETCH(QString, missing);
     QCOMPARE(QString::fromStdU16String(core::MissingCharacters(text.toStdU16String(), set)), missing);
+}
+
+// A file read in two pieces, cut at every byte (a CR LF and a character of several UTF-8
+// bytes among them), decodes as in one; text written in pieces cut where Utf8PieceEnd
+// allows encodes as in one.
+void DocumentTextTest::utf8InPiecesCutAnywhere()
+{
+    const std::string file = "AB\r\nC\xE4\r\rD\n\xC9\xCD\x80\r";
+    for (const core::CharacterSet set : {core::CharacterSet::Ansi, core::CharacterSet::Oem850}) {
+        const std::string whole = DecodeUtf8(file, set);
+        for (size_t cut = 0; cut <= file.size(); ++cut) {
+            std::string text(3 * file.size(), '\0');
+            bool afterCr = false;
+            size_t length = core::DecodeDocumentUtf8(std::string_view(file).substr(0, cut), text.data(), set, afterCr);
+            length += core::DecodeDocumentUtf8(std::string_view(file).substr(cut), text.data() + length, set, afterCr);
+            text.resize(length);
+            QCOMPARE(text, whole);
+        }
+        const std::string saved = EncodeUtf8(whole, set);
+        for (size_t wanted = 5; wanted <= whole.size(); ++wanted) {
+            std::string pieces;
+            for (size_t at = 0; at < whole.size();) {
+                const size_t end = core::Utf8PieceEnd(whole, at + wanted);
+                QVERIFY(end > at);
+                pieces += EncodeUtf8(std::string_view(whole).substr(at, end - at), set);
+                at = end;
+            }
+            QCOMPARE(pieces, saved);
+        }
+    }
+}
+
+void DocumentTextTest::utf8BeyondTheSets_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("a character neither set has") << QByteArray("a\xE4\xB8\xAD" "b") << QByteArray("a?b");
+    QTest::newRow("beyond 16 bits, one ?") << QByteArray("a\xF0\x9F\x98\x80" "b") << QByteArray("a?b");
+    QTest::newRow("a cut sequence at the end") << QByteArray("a\xC3") << QByteArray("a?");
+    QTest::newRow("a stray continuation byte") << QByteArray("a\x80" "b") << QByteArray("a?b");
+    QTest::newRow("an overlong form") << QByteArray("a\xC0\x81" "b") << QByteArray("a??b");
+    QTest::newRow("CR LF, lone CR and LF each one CR LF") << QByteArray("a\r\nb\rc\n") << QByteArray("a\r\nb\r\nc\r\n");
+}
+
+void DocumentTextTest::utf8BeyondTheSets()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(QByteArray, saved);
+    QCOMPARE(QByteArray::fromStdString(EncodeUtf8(utf8.toStdString(), core::CharacterSet::Ansi)), saved);
+}
+
+void DocumentTextTest::widestLineColumns_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("last line without a line end") << QByteArray("ab\nabcd") << 4;
+    QTest::newRow("tabs to every eighth column") << QByteArray("a\tb\n\t\t") << 16;
+    QTest::newRow("a tab after seven characters") << QByteArray("abcdefg\tx") << 9;
+    QTest::newRow("characters of several bytes count once") << QByteArray("\xC3\xA4\xE2\x95\x94x\r\nab") << 3;
+}
+
+void DocumentTextTest::widestLineColumns()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(int, columns);
+    QCOMPARE(core::WidestLineColumns(utf8.toStdString(), 8), size_t(columns));
 }
 
 QTEST_APPLESS_MAIN(DocumentTextTest)

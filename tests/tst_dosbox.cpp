@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -212,7 +211,7 @@ void DosBoxTest::cleanup()
 {
     qputenv("PATH", OriginalPath);
     QDir::setCurrent(OriginalFolder);
-    Main->Edit->document()->setModified(false);
+    Main->Edit->SetModified(false);
     testsupport::ClearModalAnswers();
     Interpreter = QStringLiteral("COMMAND.COM");
     InterpreterPath.clear();

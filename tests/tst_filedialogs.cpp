@@ -122,7 +122,7 @@ void FileDialogsTest::init()
 void FileDialogsTest::cleanup()
 {
     if (Main)
-        Main->Edit->document()->setModified(false);
+        Main->Edit->SetModified(false);
     testsupport::ClearModalAnswers();
     testsupport::StopProgram();
 }
@@ -155,7 +155,7 @@ void FileDialogsTest::openTypedNameWithQuote()
     QCOMPARE(*seen, QStringList{QStringLiteral("OpenDialog1")});
     QCOMPARE(DocumentPath, folder + QLatin1Char('/') + opened);
     QCOMPARE(DocumentName, opened);
-    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("Q\"X"));
+    QCOMPARE(Main->Edit->PlainText(), QStringLiteral("Q\"X"));
 }
 
 // Picking the file in the list puts its name into the name field; Enter opens that file.
@@ -173,7 +173,7 @@ void FileDialogsTest::openPickedNameWithQuote()
     Main->TBOeffnenClick();
     QCOMPARE(*seen, QStringList{QStringLiteral("OpenDialog1")});
     QCOMPARE(DocumentPath, quoted);
-    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("Q\"X"));
+    QCOMPARE(Main->Edit->PlainText(), QStringLiteral("Q\"X"));
 }
 
 void FileDialogsTest::saveTypedNameWithQuote_data()
@@ -203,8 +203,8 @@ void FileDialogsTest::saveTypedNameWithQuote()
     const QString target = folder + QStringLiteral("/q\"zz.bat");
     if (exists)
         WriteFile(target, "OLD");
-    Main->Edit->setPlainText(QStringLiteral("NEW"));
-    Main->Edit->document()->setModified(true);
+    Main->Edit->SetPlainText(QStringLiteral("NEW"));
+    Main->Edit->SetModified(true);
 
     QStringList question;
     QList<testsupport::Answer> replies{Type(folder, typed)};
@@ -223,7 +223,7 @@ void FileDialogsTest::saveTypedNameWithQuote()
     if (written.isEmpty()) {
         QCOMPARE(ReadFile(target), QByteArray("OLD"));
         QCOMPARE(DocumentName, QStringLiteral("Unbenannt"));
-        QVERIFY(Main->Edit->document()->isModified());
+        QVERIFY(Main->Edit->IsModified());
         return;
     }
     QCOMPARE(ReadFile(folder + QLatin1Char('/') + written), QByteArray("NEW"));
@@ -255,7 +255,7 @@ void FileDialogsTest::foldersStillOpen()
 
         TypeName(dialog, plain, QStringLiteral("x"));
     })});
-    Main->Edit->setPlainText(QStringLiteral("IN SUB"));
+    Main->Edit->SetPlainText(QStringLiteral("IN SUB"));
     Main->MSpeichernunterClick();
     QCOMPARE(seen->size(), 1);
     QCOMPARE(DocumentPath, plain + QStringLiteral("/x.bat"));

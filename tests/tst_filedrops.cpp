@@ -114,7 +114,7 @@ void FileDropsTest::init()
 void FileDropsTest::cleanup()
 {
     if (Main)
-        Main->Edit->document()->setModified(false);
+        Main->Edit->SetModified(false);
     testsupport::StopProgram();
     testsupport::ClearModalAnswers();
 }
@@ -147,9 +147,9 @@ void FileDropsTest::dropOpensFile()
     // Opened from the event loop, after the drop has been answered.
     QCOMPARE(DocumentName, QStringLiteral("Unbenannt"));
     QTRY_COMPARE(DocumentPath, Dropped);
-    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("ECHO HALLO\n"));
+    QCOMPARE(Main->Edit->PlainText(), QStringLiteral("ECHO HALLO\n"));
     QCOMPARE(Main->windowTitle(), QStringLiteral("TEST.BAT - Tamrel 1.0"));
-    QVERIFY(!Main->Edit->document()->isModified());
+    QVERIFY(!Main->Edit->IsModified());
     QCOMPARE(QDir::currentPath(), Folder + QStringLiteral("/sub"));
 }
 
@@ -187,7 +187,7 @@ void FileDropsTest::dropFollowsOpen()
     testsupport::LoadDocument(Old);
     if (modified)
         QTest::keyClicks(Main->Edit, QStringLiteral("X"));
-    const QString before = Main->Edit->toPlainText();
+    const QString before = Main->Edit->PlainText();
     const QString file = unreadable ? Pipe : Dropped;
 
     QList<testsupport::Answer> clicks;
@@ -215,12 +215,12 @@ void FileDropsTest::dropFollowsOpen()
     QCOMPARE(ReadFile(Old), oldFile);
     if (opened) {
         QCOMPARE(DocumentPath, Dropped);
-        QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("ECHO HALLO\n"));
-        QVERIFY(!Main->Edit->document()->isModified());
+        QCOMPARE(Main->Edit->PlainText(), QStringLiteral("ECHO HALLO\n"));
+        QVERIFY(!Main->Edit->IsModified());
     } else {
         QCOMPARE(DocumentPath, Old);
-        QCOMPARE(Main->Edit->toPlainText(), before);
-        QCOMPARE(Main->Edit->document()->isModified(), modified);
+        QCOMPARE(Main->Edit->PlainText(), before);
+        QCOMPARE(Main->Edit->IsModified(), modified);
     }
 }
 
@@ -251,8 +251,8 @@ void FileDropsTest::dropDoesNothing()
     QTRY_VERIFY(box->done);
     QVERIFY(!box->seen);
     QCOMPARE(DocumentPath, Old);
-    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("ALT\n"));
-    QVERIFY(!Main->Edit->document()->isModified());
+    QCOMPARE(Main->Edit->PlainText(), QStringLiteral("ALT\n"));
+    QVERIFY(!Main->Edit->IsModified());
 }
 
 // Text from another program goes in where it is dropped, through the character filter.
@@ -263,9 +263,9 @@ void FileDropsTest::droppedTextIsFiltered()
     const DropResult result = DragAndDrop(Main->Edit, data);
     QVERIFY(result.enterAccepted);
     QVERIFY(result.dropAccepted);
-    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("ECHO ? fertig"));
+    QCOMPARE(Main->Edit->PlainText(), QStringLiteral("ECHO ? fertig"));
     QCOMPARE(DocumentName, QStringLiteral("Unbenannt"));
-    QVERIFY(Main->Edit->document()->isModified());
+    QVERIFY(Main->Edit->IsModified());
 }
 
 // A file copied in a file manager pastes as the clipboard's text, as before.
@@ -275,10 +275,10 @@ void FileDropsTest::pasteOfCopiedFileInsertsText()
     QApplication::clipboard()->setMimeData(Addresses({address}, address));
     Main->Edit->setFocus();
     QTest::keyClick(Main->Edit, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(Main->Edit->toPlainText(), address);
+    QCOMPARE(Main->Edit->PlainText(), address);
     QTest::qWait(50);
     QCOMPARE(DocumentName, QStringLiteral("Unbenannt"));
-    QVERIFY(Main->Edit->document()->isModified());
+    QVERIFY(Main->Edit->IsModified());
 }
 
 TAMREL_TEST_MAIN(FileDropsTest)

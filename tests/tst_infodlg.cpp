@@ -4,7 +4,6 @@
 #include "ui/MainUnit.h"
 
 #include <QAction>
-#include <QPlainTextEdit>
 #include <QToolButton>
 
 class InfoDlgTest : public QObject
@@ -30,7 +29,7 @@ void InfoDlgTest::init()
 void InfoDlgTest::cleanup()
 {
     if (Main)
-        Main->Edit->document()->setModified(false);
+        Main->Edit->SetModified(false);
     testsupport::ClearModalAnswers();
     testsupport::StopProgram();
 }

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -137,7 +136,7 @@ void LaunchTest::init()
 void LaunchTest::cleanup()
 {
     QFile::remove(records + QStringLiteral("/hold"));
-    Main->Edit->document()->setModified(false);
+    Main->Edit->SetModified(false);
     testsupport::StopProgram();
     testsupport::ClearModalAnswers();
     qputenv("PATH", originalPath);
@@ -376,7 +375,7 @@ void LaunchTest::twiceInARowRunsTwoAtOnce()
     for (const Record &record : run)
         QCOMPARE(record.arguments, QStringList({QStringLiteral("/Y"), QStringLiteral("/C"), document}));
     QTest::keyClicks(Main->Edit, QStringLiteral("REM"));
-    QVERIFY(Main->Edit->toPlainText().contains(QStringLiteral("REM")));
+    QVERIFY(Main->Edit->PlainText().contains(QStringLiteral("REM")));
     QVERIFY(QDir(records).entryList({QStringLiteral("finished.*")}, QDir::Files).isEmpty());
 
     QFile::remove(records + QStringLiteral("/hold"));

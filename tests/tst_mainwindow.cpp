@@ -24,7 +24,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTextCursor>
 
 namespace {
 
@@ -105,7 +104,7 @@ void MainWindowTest::init()
 void MainWindowTest::cleanup()
 {
     if (Main)
-        Main->Edit->document()->setModified(false);
+        Main->Edit->SetModified(false);
     testsupport::StopProgram();
 }
 
@@ -119,7 +118,7 @@ void MainWindowTest::startupState()
     QCOMPARE(Main->windowTitle(), QStringLiteral("Unbenannt - Tamrel 1.0"));
     QCOMPARE(platform::HelpFile(), QStringLiteral("Tamrel.hlp"));
     QVERIFY(Main->isVisible());
-    QVERIFY(!Main->Edit->document()->isModified());
+    QVERIFY(!Main->Edit->IsModified());
     // The dialogs exist, hidden, created in this order after the main window.
     QList<QDialog *> dialogs = Main->findChildren<QDialog *>(Qt::FindDirectChildrenOnly);
     QCOMPARE(dialogs, (QList<QDialog *>{InfoDlg, BefehlDlg, SetupDlg, ParameterDlg}));
@@ -278,7 +277,7 @@ void MainWindowTest::toolbarNeverTakesKeyboard()
     toolbar->setFloating(false);
     QTRY_VERIFY(KeyboardInEditor());
     QVERIFY(TypeIntoFocus(QStringLiteral("b")));
-    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("ab"));
+    QCOMPARE(Main->Edit->PlainText(), QStringLiteral("ab"));
 }
 
 // F10 opens the menu bar at "Datei", as Alt+D does; one Escape leaves the menu bar, and
@@ -310,7 +309,7 @@ void MainWindowTest::menuBarKeys()
     // window system does: the key goes where the main window's keyboard is.
     QTest::keyClicks(Main->focusWidget(), QStringLiteral("d"));
     QVERIFY(!QApplication::activePopupWidget());
-    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("d"));
+    QCOMPARE(Main->Edit->PlainText(), QStringLiteral("d"));
 }
 
 // A tab advances to the next multiple of eight character advances of the editor's
@@ -327,10 +326,11 @@ void MainWindowTest::tabStopsOnCharacterGrid_data()
 void MainWindowTest::tabStopsOnCharacterGrid()
 {
     QFETCH(int, pixelSize);
-    QPlainTextEdit *edit = Main->Edit;
+    TEdit *edit = Main->Edit;
     if (pixelSize) {
+        // The editor takes its size in points.
         QFont font = edit->font();
-        font.setPixelSize(pixelSize);
+        font.setPointSizeF(pixelSize * 72.0 / edit->logicalDpiY());
         edit->setFont(font);
     }
     const qreal advance = QFontMetricsF(edit->font()).horizontalAdvance(QLatin1Char('M'));
@@ -346,32 +346,58 @@ void MainWindowTest::tabStopsOnCharacterGrid()
         {QStringLiteral("\t\tK"), 2, 16},
         {QStringLiteral("ABCDEFG\tH"), 8, 8},
     };
+    const auto xAt = [edit](int position) {
+        return int(edit->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, long(position)));
+    };
     for (const Line &line : lines) {
-        edit->setPlainText(line.text);
-        QTextCursor cursor(edit->document());
-        const int lineStart = edit->cursorRect(cursor).left();
-        cursor.setPosition(line.position);
-        const int x = edit->cursorRect(cursor).left() - lineStart;
+        edit->SetPlainText(line.text);
+        const int x = xAt(line.position) - xAt(0);
         QVERIFY2(qAbs(x - line.column * advance) <= 1.0,
                  qPrintable(QStringLiteral("%1: %2 px, column %3 is at %4 px").arg(line.text).arg(x).arg(line.column).arg(line.column * advance)));
     }
-    edit->document()->setModified(false);
+    edit->SetModified(false);
 }
 
 void MainWindowTest::editorProperties()
 {
-    QPlainTextEdit *edit = Main->Edit;
+    TEdit *edit = Main->Edit;
     QCOMPARE(edit->objectName(), QStringLiteral("Edit"));
-    QCOMPARE(edit->font().family(), QStringLiteral("Courier"));
-    QCOMPARE(edit->font().pixelSize(), 13);
-    QVERIFY(!edit->font().bold() && !edit->font().italic());
-    QCOMPARE(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
+    // The text's style: "Courier", 13 pixels high at the screen's resolution, plain.
+    QByteArray family(64, '\0');
+    edit->SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, 0UL, static_cast<void *>(family.data()));
+    QCOMPARE(QByteArray(family.constData()), QByteArray("Courier"));
+    const double points = edit->SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZEFRACTIONAL, 0UL) / 100.0;
+    QVERIFY2(qAbs(points * edit->logicalDpiY() / 72.0 - 13.0) < 0.05, qPrintable(QString::number(points)));
+    QVERIFY(!edit->SendScintilla(QsciScintillaBase::SCI_STYLEGETBOLD, 0UL));
+    QVERIFY(!edit->SendScintilla(QsciScintillaBase::SCI_STYLEGETITALIC, 0UL));
+    QCOMPARE(edit->wrapMode(), QsciScintilla::WrapNone);
     QCOMPARE(edit->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QCOMPARE(edit->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QCOMPARE(QApplication::focusWidget(), edit);
-    // The selection is not shown while the focus is elsewhere.
-    QCOMPARE(edit->palette().color(QPalette::Inactive, QPalette::Highlight),
-             edit->palette().color(QPalette::Active, QPalette::Base));
+    // The selection is not shown while the focus is elsewhere, as in a dialog.
+    edit->SetPlainText(QStringLiteral("ECHO Hallo"));
+    edit->selectAll();
+    const QRgb highlight = edit->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const auto showsSelection = [edit, highlight] {
+        const QImage image = edit->viewport()->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == highlight)
+                    return true;
+        return false;
+    };
+    QVERIFY(showsSelection());
+    bool shownBehindDialog = true;
+    testsupport::AnswerNextModal([&](QWidget *dialog) {
+        shownBehindDialog = showsSelection();
+        dialog->close();
+    });
+    Main->MInfoClick();
+    QVERIFY(!shownBehindDialog);
+    // Back in the window (which this platform does not activate by itself), it shows again.
+    Main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+    QTRY_VERIFY(showsSelection());
 }
 
 void MainWindowTest::tabInsertsTab()
@@ -379,17 +405,17 @@ void MainWindowTest::tabInsertsTab()
     QTest::keyClicks(Main->Edit, QStringLiteral("A"));
     QTest::keyClick(Main->Edit, Qt::Key_Tab);
     QTest::keyClicks(Main->Edit, QStringLiteral("B"));
-    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("A\tB"));
+    QCOMPARE(Main->Edit->PlainText(), QStringLiteral("A\tB"));
     QCOMPARE(QApplication::focusWidget(), Main->Edit);
-    QVERIFY(Main->Edit->document()->isModified());
+    QVERIFY(Main->Edit->IsModified());
 }
 
 void MainWindowTest::longLineScrollsSideways()
 {
     QVERIFY(!Main->Edit->horizontalScrollBar()->isVisible());
-    Main->Edit->setPlainText(QString(500, QLatin1Char('X')) + QStringLiteral("END"));
+    Main->Edit->SetPlainText(QString(500, QLatin1Char('X')) + QStringLiteral("END"));
     QTRY_VERIFY(Main->Edit->horizontalScrollBar()->isVisible());
-    QCOMPARE(Main->Edit->document()->blockCount(), 1);
+    QCOMPARE(Main->Edit->lines(), 1);
     QTest::keyClick(Main->Edit, Qt::Key_End);
     QScrollBar *bar = Main->Edit->horizontalScrollBar();
     QTRY_COMPARE(bar->value(), bar->maximum());
@@ -429,18 +455,15 @@ void MainWindowTest::clipboardCommands()
         else
             QTest::keyClick(Main->Edit, key, Qt::ControlModifier);
     };
-    Main->Edit->setPlainText(QStringLiteral("ECHO Hallo"));
-    QTextCursor cursor = Main->Edit->textCursor();
-    cursor.setPosition(5);
-    cursor.setPosition(10, QTextCursor::KeepAnchor);
-    Main->Edit->setTextCursor(cursor);
+    Main->Edit->SetPlainText(QStringLiteral("ECHO Hallo"));
+    testsupport::Select(5, 10);
     run("MKopieren", "TBKopieren", Qt::Key_C);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Hallo"));
     run("MAusschneiden", "TBAusschneiden", Qt::Key_X);
-    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("ECHO "));
+    QCOMPARE(Main->Edit->PlainText(), QStringLiteral("ECHO "));
     QApplication::clipboard()->setText(QStringLiteral("Welt"));
     run("MEinfuegen", "TBEinfuegen", Qt::Key_V);
-    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("ECHO Welt"));
+    QCOMPARE(Main->Edit->PlainText(), QStringLiteral("ECHO Welt"));
 }
 
 // Each command reached by menu item, toolbar button and shortcut shows the same window.

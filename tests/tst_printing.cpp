@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPageLayout>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -335,7 +334,7 @@ void PrintingTest::init() { testsupport::StartProgram(); }
 
 void PrintingTest::cleanup()
 {
-    Main->Edit->document()->setModified(false);
+    Main->Edit->SetModified(false);
     testsupport::StopProgram();
 }
 
@@ -399,7 +398,7 @@ void PrintingTest::withoutPrinter()
     }
     QVERIFY(Main->isVisible());
     QTest::keyClicks(Main->Edit, QStringLiteral(" OFF"));
-    QCOMPARE(Main->Edit->toPlainText(), QStringLiteral("ECHO OFF"));
+    QCOMPARE(Main->Edit->PlainText(), QStringLiteral("ECHO OFF"));
 }
 
 // The event loop runs while a job is written, and a second job cannot start meanwhile.
@@ -444,14 +443,14 @@ void PrintingTest::secondJobWhileOneIsOpen()
 void PrintingTest::cancelPrintsNothing()
 {
     SKIP_WITHOUT_QUEUE();
-    Main->Edit->setPlainText(QStringLiteral("ABGEBROCHEN"));
+    Main->Edit->SetPlainText(QStringLiteral("ABGEBROCHEN"));
     const int before = int(queue.JobFiles().size());
     auto *answer = testsupport::AnswerNextModal([](QWidget *dialog) { testsupport::PressKey(dialog, Qt::Key_Escape); });
     QCOMPARE(MessagesDuring([] { Main->TBDruckenClick(); }), QStringList());
     QVERIFY(answer->seen);
     QCOMPARE(answer->className, QStringLiteral("QPrintDialog"));
 
-    Main->Edit->setPlainText(QStringLiteral("GEDRUCKT"));
+    Main->Edit->SetPlainText(QStringLiteral("GEDRUCKT"));
     const QString pdf = PrintAnswered();
     if (QTest::currentTestFailed())
         return;
@@ -468,7 +467,7 @@ void PrintingTest::realPrint()
     for (int i = 0; i < 20; ++i)
         longLine += QStringLiteral("%1123456789").arg(i % 10);
     const QString umlauts = QStringLiteral("Grüße aus Köln: ÄÖÜ äöü ß");
-    Main->Edit->setPlainText(umlauts + QLatin1Char('\n') + longLine + QStringLiteral("\nA\tB\n\f\nSeite zwei\n"));
+    Main->Edit->SetPlainText(umlauts + QLatin1Char('\n') + longLine + QStringLiteral("\nA\tB\n\f\nSeite zwei\n"));
 
     QString chosenPrinter;
     QStringList printerChoice;
@@ -531,7 +530,7 @@ void PrintingTest::wholeDocumentWhateverWasChosen()
     QStringList lines;
     for (int i = 1; i <= 200; ++i)
         lines << QStringLiteral("Zeile %1").arg(i);
-    Main->Edit->setPlainText(lines.join(QLatin1Char('\n')));
+    Main->Edit->SetPlainText(lines.join(QLatin1Char('\n')));
     if (!throughTheDialog) {
         Main->Printer = platform::MakePrinter();
         PresetPartOfTheDocument(*Main->Printer);
@@ -627,7 +626,7 @@ void PrintingTest::setupChoiceIsUsedByTheNextPrint()
     QVERIFY(answer->seen);
     QCOMPARE(Main->Printer->pageLayout().orientation(), QPageLayout::Landscape);
 
-    Main->Edit->setPlainText(QStringLiteral("QUER"));
+    Main->Edit->SetPlainText(QStringLiteral("QUER"));
     QString shownPrinter;
     const Job job = ReadJob(PrintAnswered([&](QWidget *dialog) {
         if (auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers")))
@@ -650,7 +649,7 @@ void PrintingTest::printStartedWhileAJobIsOpen()
     QStringList lines;
     for (int i = 1; i <= 400; ++i)
         lines << QStringLiteral("Zeile %1").arg(i);
-    Main->Edit->setPlainText(lines.join(QLatin1Char('\n')));
+    Main->Edit->SetPlainText(lines.join(QLatin1Char('\n')));
 
     bool secondTried = false;
     QTimer during;

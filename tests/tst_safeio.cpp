@@ -1,6 +1,7 @@
 // Nothing lost, nothing hangs: saves onto a full disk through the main window, through a
 // link and in place, the configuration file on a full disk, as a pipe and without end,
 // and files too large for the editor.
+#include "platform/SystemMemory.h"
 #include "tests/PinnedTexts.h"
 #include "tests/TestSupport.h"
 #include "ui/MainUnit.h"
@@ -81,8 +82,8 @@ struct SmallDisk {
 
 void Edit(const QString &text)
 {
-    Main->Edit->setPlainText(text);
-    Main->Edit->document()->setModified(true);
+    Main->Edit->SetPlainText(text);
+    Main->Edit->SetModified(true);
 }
 
 // A file as large as asked that takes no room on the disk.
@@ -123,7 +124,7 @@ void SafeIoTest::init()
 void SafeIoTest::cleanup()
 {
     if (Main)
-        Main->Edit->document()->setModified(false);
+        Main->Edit->SetModified(false);
     testsupport::StopProgram();
     testsupport::ClearModalAnswers();
 }
@@ -178,7 +179,7 @@ void SafeIoTest::documentOnFullDisk()
     QCOMPARE(disk.files(), (QStringList{QStringLiteral("filler"), QStringLiteral("orig.bat")}));
     QVERIFY(QFileInfo(document).isSymLink() == (route == QLatin1String("link")));
     QCOMPARE(DocumentPath, route == QLatin1String("saveas") ? QString() : document);
-    QVERIFY(Main->Edit->document()->isModified());
+    QVERIFY(Main->Edit->IsModified());
 
     auto atClose = AnswerModals({Click(QStringLiteral("Abbrechen"))});
     QVERIFY(!Main->close());
@@ -315,49 +316,68 @@ void SafeIoTest::configurationWithoutEnd()
 void SafeIoTest::documentTooLarge_data()
 {
     QTest::addColumn<QString>("answer"); // the answer to the unsaved-changes question, if asked
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<bool>("generalError");
-    QTest::newRow("not modified") << QString() << "Tamrel" << true;
-    QTest::newRow("modified, answer No") << "&Nein" << "Tamrel" << true;
-    QTest::newRow("modified, answer Yes") << "&Ja" << "Fehler" << false;
+    QTest::addColumn<QByteArray>("onDisk"); // orig.bat afterwards
+    QTest::addColumn<qint64>("size");       // of GROSS.BAT, sparse
+    QTest::addColumn<qint64>("free");       // memory the system has free, in MB; 0: as it says
+    QTest::addColumn<QString>("message");
+    const qint64 beyondEditor = qint64(2048) * 1024 * 1024;
+    const QString editor = QStringLiteral("Die Datei GROSS.BAT ist zu groß: der Editor fasst höchstens 2.048 MB.");
+    QTest::newRow("not modified") << QString() << Original << beyondEditor << qint64(0) << editor;
+    QTest::newRow("modified, answer No") << "&Nein" << Original << beyondEditor << qint64(0) << editor;
+    QTest::newRow("modified, answer Yes") << "&Ja" << QByteArray("EDITED") << beyondEditor << qint64(0) << editor;
+    // 40 MB take about four and a half times their size, and the pieces being read.
+    QTest::newRow("more than the memory free")
+        << QString() << Original << qint64(40) * 1024 * 1024 << qint64(100)
+        << QStringLiteral("Die Datei GROSS.BAT ist zu groß: sie braucht etwa 196 MB Arbeitsspeicher, frei sind 100 MB.");
 }
 
-// A file over the limit is refused unread, in each kind of branch; the document stays.
+// A file beyond what the editor can address (2 GiB, sparse) is refused at once, unread, in
+// each kind of branch, with a message of its own; the document stays.
 void SafeIoTest::documentTooLarge()
 {
     QFETCH(QString, answer);
-    QFETCH(QString, caption);
-    QFETCH(bool, generalError);
+    QFETCH(QByteArray, onDisk);
+    QFETCH(qint64, size);
+    QFETCH(qint64, free);
+    QFETCH(QString, message);
+    const auto systemMemory = qScopeGuard([] { platform::AvailableMemoryNow = platform::AvailableMemory; });
+    if (free > 0)
+        platform::AvailableMemoryNow = [free]() -> std::optional<qint64> { return free * 1024 * 1024; };
     testsupport::StartProgram();
     const QString folder = testsupport::NewScratchFolder();
     const QString orig = folder + QStringLiteral("/orig.bat");
-    const QString large = folder + QStringLiteral("/large.bat");
+    const QString large = folder + QStringLiteral("/GROSS.BAT");
     WriteFile(orig, Original);
-    QVERIFY(WriteSparseFile(large, "ECHO\r\n", LargestDocument + 1));
+    QVERIFY(WriteSparseFile(large, "ECHO\r\n", size));
     LoadDocument(orig);
     if (!answer.isEmpty())
         Edit(QStringLiteral("EDITED"));
-    const QString text = Main->Edit->toPlainText();
+    const QString text = Main->Edit->PlainText();
 
-    QString message;
-    QList<testsupport::Answer> answers{ChooseFile(large), TextThenOK(message)};
+    QString shown;
+    QList<testsupport::Answer> answers{ChooseFile(large), TextThenOK(shown)};
     if (!answer.isEmpty())
         answers.prepend(Click(answer));
     auto seen = AnswerModals(answers);
     Main->TBOeffnenClick();
     QCOMPARE(seen->size(), answers.size());
-    QCOMPARE(seen->last(), caption);
-    QCOMPARE(message, generalError ? pinned::CannotOpen.arg(large) : SaveFailed);
-    QCOMPARE(Main->Edit->toPlainText(), text);
+    QCOMPARE(seen->last(), QStringLiteral("Fehler"));
+    QCOMPARE(shown, message);
+    QCOMPARE(Main->Edit->PlainText(), text);
     QCOMPARE(DocumentPath, orig);
-    QCOMPARE(Main->Edit->document()->isModified(), !answer.isEmpty());
+    QCOMPARE(Main->windowTitle(), QStringLiteral("orig.bat - Tamrel 1.0"));
+    QCOMPARE(Main->Edit->IsModified(), !answer.isEmpty());
+    QCOMPARE(ReadFile(orig), onDisk);
 }
 
+// The help names the refusal of a file too large, and no fixed limit any more.
 void SafeIoTest::helpNamesSizeLimit()
 {
     const QString help = QString::fromUtf8(
         ReadFile(qEnvironmentVariable("TAMREL_SOURCE_DIR") + QStringLiteral("/help/Tamrel.hlp")));
-    QVERIFY(help.contains(QLocale(QLocale::German).toString(LargestDocument) + QStringLiteral(" Byte")));
+    QVERIFY(help.contains(QStringLiteral("ist zu groß: sie braucht etwa")));
+    QVERIFY(help.contains(QStringLiteral("ist zu groß: der Editor fasst höchstens")));
+    QVERIFY(!help.contains(QStringLiteral("32 MB")));
 }
 
 TAMREL_TEST_MAIN(SafeIoTest)

@@ -105,7 +105,7 @@ void StartArgumentsTest::init()
 void StartArgumentsTest::cleanup()
 {
     if (Main)
-        Main->Edit->document()->setModified(false);
+        Main->Edit->SetModified(false);
     testsupport::StopProgram();
     testsupport::ClearModalAnswers();
     QDir::setCurrent(StartFolder);
@@ -287,8 +287,8 @@ void StartArgumentsTest::startFile()
         QVERIFY(DocumentPath.isEmpty());
         QCOMPARE(Main->windowTitle(), QStringLiteral("Unbenannt - Tamrel 1.0"));
     }
-    QCOMPARE(Main->Edit->toPlainText(), text);
-    QVERIFY(!Main->Edit->document()->isModified());
+    QCOMPARE(Main->Edit->PlainText(), text);
+    QVERIFY(!Main->Edit->IsModified());
     QCOMPARE(QDir::currentPath(), QDir::cleanPath(Folder + QLatin1Char('/') + folderAfter));
 }
 
@@ -302,7 +302,7 @@ void StartArgumentsTest::newFileIsSavedWithoutAsking()
     QTRY_VERIFY(box->done);
     QVERIFY(!box->seen);
     QCOMPARE(testsupport::ReadFile(Folder + QStringLiteral("/NEU.BAT")), QByteArray("ECHO NEU"));
-    QVERIFY(!Main->Edit->document()->isModified());
+    QVERIFY(!Main->Edit->IsModified());
     QCOMPARE(DocumentPath, Folder + QStringLiteral("/NEU.BAT"));
 }
 

@@ -7,9 +7,6 @@
 #include "core/CodePage.h"
 
 inline const QString UntitledName = QStringLiteral("Unbenannt");
-// The largest file Open takes, 32 MB. The editor needs about twelve times a file's size
-// in memory, and some forty times for one long line; a larger file is refused unread.
-inline constexpr qint64 LargestDocument = qint64(32) * 1024 * 1024;
 
 inline QString ProgramTitle;
 inline QString DocumentName;

@@ -3,6 +3,7 @@
 #include "core/CommandCatalogue.h"
 #include "platform/Dialogs.h"
 #include "platform/MessageBoxes.h"
+#include "ui/EditUnit.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -11,8 +12,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextCursor>
 
 #include <stdexcept>
 
@@ -39,28 +38,6 @@ QString FromCore(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// Appends entry as a new last line. A document that is empty or ends in a line break
-// (its last paragraph is empty) gets the entry and a break; otherwise the break comes
-// first, so that a last line with characters is never joined to the entry. Working at
-// the end through a cursor keeps this cheap however long the document is.
-void AppendLine(QPlainTextEdit &edit, const QString &entry)
-{
-    QTextCursor cursor(edit.document());
-    cursor.movePosition(QTextCursor::End);
-    const bool endsWithBreak = cursor.block().length() == 1;
-    cursor.beginEditBlock();
-    if (endsWithBreak) {
-        cursor.insertText(entry);
-        cursor.insertBlock();
-    } else {
-        cursor.insertBlock();
-        cursor.insertText(entry);
-    }
-    cursor.endEditBlock();
-    edit.setTextCursor(cursor);
-    edit.ensureCursorVisible();
-}
-
 // With nothing selected these keys select the first entry; Qt's list would move on from
 // the first row, which it makes current unselected.
 bool SelectsFirstEntry(const QKeyEvent &event)
@@ -75,7 +52,7 @@ bool IsEnterOrEscape(const QKeyEvent &event)
 
 } // namespace
 
-TBefehlDlg::TBefehlDlg(QWidget *parent, QPlainTextEdit *edit) : QDialog(parent), Edit(edit)
+TBefehlDlg::TBefehlDlg(QWidget *parent, TEdit *edit) : QDialog(parent), Edit(edit)
 {
     setObjectName(QStringLiteral("BefehlDlg"));
     setAccessibleName(Caption);
@@ -189,7 +166,7 @@ QString TBefehlDlg::SelectedEntry() const
 void TBefehlDlg::InsertSelectedEntry()
 {
     const QString entry = SelectedEntry();
-    AppendLine(*Edit, entry);
+    Edit->AppendLine(entry);
     accept();
 }
 

@@ -9,6 +9,7 @@ class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
+class TEdit;
 class QPushButton;
 
 class TBefehlDlg : public QDialog
@@ -17,7 +18,7 @@ class TBefehlDlg : public QDialog
 
 public:
     // Appends to edit, the main window's editor.
-    TBefehlDlg(QWidget *parent, QPlainTextEdit *edit);
+    TBefehlDlg(QWidget *parent, TEdit *edit);
 
     QGroupBox *GroupBox1 = nullptr;
     QLabel *Label1 = nullptr;
@@ -43,7 +44,7 @@ private:
     QString SelectedEntry() const;
     void InsertSelectedEntry();
 
-    QPlainTextEdit *Edit;
+    TEdit *Edit;
 };
 
 inline TBefehlDlg *BefehlDlg = nullptr;

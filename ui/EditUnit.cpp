@@ -1,13 +1,102 @@
 #include "ui/EditUnit.h"
 
+#include "core/DocumentText.h"
 #include "platform/FileDrops.h"
 
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// DOS puts a tab stop on every eighth column.
+constexpr int TabColumns = 8;
+// The editor's font: "Courier", 13 pixels high on the screen.
+const QString FontFamily = QStringLiteral("Courier");
+constexpr int FontPixels = 13;
+// The blank between the editor's frame and its text.
+constexpr int TextMarginPixels = 4;
+// A change of more lines than this is measured by a scan of the whole text.
+constexpr long LinesMeasuredOneByOne = 1000;
+// A text larger than this is followed without the widget's own reports of each change.
+constexpr long LargeTextBytes = 1024 * 1024;
+
+// The keys of the editor, and nothing else of Scintilla's own key map (which would
+// duplicate and cut lines, zoom, switch to overtype or select rectangles).
+struct KeyBinding {
+    int key;
+    int modifiers;
+    unsigned int command;
+};
+
+const KeyBinding Keys[] = {
+    {QsciScintillaBase::SCK_DOWN, 0, QsciScintillaBase::SCI_LINEDOWN},
+    {QsciScintillaBase::SCK_DOWN, QsciScintillaBase::SCMOD_SHIFT, QsciScintillaBase::SCI_LINEDOWNEXTEND},
+    {QsciScintillaBase::SCK_UP, 0, QsciScintillaBase::SCI_LINEUP},
+    {QsciScintillaBase::SCK_UP, QsciScintillaBase::SCMOD_SHIFT, QsciScintillaBase::SCI_LINEUPEXTEND},
+    {QsciScintillaBase::SCK_LEFT, 0, QsciScintillaBase::SCI_CHARLEFT},
+    {QsciScintillaBase::SCK_LEFT, QsciScintillaBase::SCMOD_SHIFT, QsciScintillaBase::SCI_CHARLEFTEXTEND},
+    {QsciScintillaBase::SCK_LEFT, QsciScintillaBase::SCMOD_CTRL, QsciScintillaBase::SCI_WORDLEFT},
+    {QsciScintillaBase::SCK_LEFT, QsciScintillaBase::SCMOD_CTRL | QsciScintillaBase::SCMOD_SHIFT,
+     QsciScintillaBase::SCI_WORDLEFTEXTEND},
+    {QsciScintillaBase::SCK_RIGHT, 0, QsciScintillaBase::SCI_CHARRIGHT},
+    {QsciScintillaBase::SCK_RIGHT, QsciScintillaBase::SCMOD_SHIFT, QsciScintillaBase::SCI_CHARRIGHTEXTEND},
+    {QsciScintillaBase::SCK_RIGHT, QsciScintillaBase::SCMOD_CTRL, QsciScintillaBase::SCI_WORDRIGHT},
+    {QsciScintillaBase::SCK_RIGHT, QsciScintillaBase::SCMOD_CTRL | QsciScintillaBase::SCMOD_SHIFT,
+     QsciScintillaBase::SCI_WORDRIGHTEXTEND},
+    {QsciScintillaBase::SCK_HOME, 0, QsciScintillaBase::SCI_HOME},
+    {QsciScintillaBase::SCK_HOME, QsciScintillaBase::SCMOD_SHIFT, QsciScintillaBase::SCI_HOMEEXTEND},
+    {QsciScintillaBase::SCK_HOME, QsciScintillaBase::SCMOD_CTRL, QsciScintillaBase::SCI_DOCUMENTSTART},
+    {QsciScintillaBase::SCK_HOME, QsciScintillaBase::SCMOD_CTRL | QsciScintillaBase::SCMOD_SHIFT,
+     QsciScintillaBase::SCI_DOCUMENTSTARTEXTEND},
+    {QsciScintillaBase::SCK_END, 0, QsciScintillaBase::SCI_LINEEND},
+    {QsciScintillaBase::SCK_END, QsciScintillaBase::SCMOD_SHIFT, QsciScintillaBase::SCI_LINEENDEXTEND},
+    {QsciScintillaBase::SCK_END, QsciScintillaBase::SCMOD_CTRL, QsciScintillaBase::SCI_DOCUMENTEND},
+    {QsciScintillaBase::SCK_END, QsciScintillaBase::SCMOD_CTRL | QsciScintillaBase::SCMOD_SHIFT,
+     QsciScintillaBase::SCI_DOCUMENTENDEXTEND},
+    {QsciScintillaBase::SCK_PRIOR, 0, QsciScintillaBase::SCI_PAGEUP},
+    {QsciScintillaBase::SCK_PRIOR, QsciScintillaBase::SCMOD_SHIFT, QsciScintillaBase::SCI_PAGEUPEXTEND},
+    {QsciScintillaBase::SCK_NEXT, 0, QsciScintillaBase::SCI_PAGEDOWN},
+    {QsciScintillaBase::SCK_NEXT, QsciScintillaBase::SCMOD_SHIFT, QsciScintillaBase::SCI_PAGEDOWNEXTEND},
+    {QsciScintillaBase::SCK_BACK, 0, QsciScintillaBase::SCI_DELETEBACK},
+    {QsciScintillaBase::SCK_BACK, QsciScintillaBase::SCMOD_SHIFT, QsciScintillaBase::SCI_DELETEBACK},
+    {QsciScintillaBase::SCK_BACK, QsciScintillaBase::SCMOD_CTRL, QsciScintillaBase::SCI_DELWORDLEFT},
+    {QsciScintillaBase::SCK_DELETE, 0, QsciScintillaBase::SCI_CLEAR},
+    {QsciScintillaBase::SCK_DELETE, QsciScintillaBase::SCMOD_CTRL, QsciScintillaBase::SCI_DELWORDRIGHT},
+    {QsciScintillaBase::SCK_DELETE, QsciScintillaBase::SCMOD_SHIFT, QsciScintillaBase::SCI_CUT},
+    {QsciScintillaBase::SCK_INSERT, QsciScintillaBase::SCMOD_SHIFT, QsciScintillaBase::SCI_PASTE},
+    {QsciScintillaBase::SCK_INSERT, QsciScintillaBase::SCMOD_CTRL, QsciScintillaBase::SCI_COPY},
+    // Shift+Enter is a plain line break too.
+    {QsciScintillaBase::SCK_RETURN, 0, QsciScintillaBase::SCI_NEWLINE},
+    {QsciScintillaBase::SCK_RETURN, QsciScintillaBase::SCMOD_SHIFT, QsciScintillaBase::SCI_NEWLINE},
+    {'Z', QsciScintillaBase::SCMOD_CTRL, QsciScintillaBase::SCI_UNDO},
+    {'Z', QsciScintillaBase::SCMOD_CTRL | QsciScintillaBase::SCMOD_SHIFT, QsciScintillaBase::SCI_REDO},
+    {'A', QsciScintillaBase::SCMOD_CTRL, QsciScintillaBase::SCI_SELECTALL},
+    {'X', QsciScintillaBase::SCMOD_CTRL, QsciScintillaBase::SCI_CUT},
+    {'C', QsciScintillaBase::SCMOD_CTRL, QsciScintillaBase::SCI_COPY},
+    {'V', QsciScintillaBase::SCMOD_CTRL, QsciScintillaBase::SCI_PASTE},
+};
+
+bool IsPlainTab(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_Tab && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// Ctrl, alone or with Shift, makes a key a command even where the keyboard gives its
+// character with it (digits, umlauts, other alphabets): such a key types nothing.
+bool IsCommandChord(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    return modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+} // namespace
 
 QString ToRepresentable(QString text, core::CharacterSet set)
 {
@@ -22,89 +111,469 @@ bool HoldsUnrepresentable(const QString &text, core::CharacterSet set)
     return std::any_of(text.cbegin(), text.cend(), [set](QChar ch) { return !core::IsRepresentable(set, ch.unicode()); });
 }
 
-TEdit::TEdit(QWidget *parent, const core::CharacterSet &characterSet)
-    : QPlainTextEdit(parent), DocumentSet(characterSet)
+TEdit::TEdit(QWidget *parent, const core::CharacterSet &characterSet) : QsciScintilla(parent), DocumentSet(characterSet)
 {
-    SetTabStops();
+    Configure();
 }
 
-// DOS puts a tab stop on every eighth column: eight advances of one character of the
-// fixed-pitch font, so that columns keep to the character grid.
-void TEdit::SetTabStops()
+long TEdit::Send(unsigned int message, unsigned long wParam, long lParam) const
 {
-    setTabStopDistance(8 * QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')));
+    return SendScintilla(message, wParam, lParam);
+}
+
+// Everything the editor looks and behaves like, in one place.
+void TEdit::Configure()
+{
+    ApplyDocumentSettings();
+    setWrapMode(WrapNone);
+    setAutoIndent(false);
+    setBackspaceUnindents(false);
+    setTabIndents(false);
+    setCaretLineVisible(false);
+    setBraceMatching(NoBraceMatch);
+    setEolVisibility(false);
+    setWhitespaceVisibility(WsInvisible);
+    setIndentationGuides(false);
+    setFolding(NoFoldStyle);
+    for (int margin = 0; margin < 5; ++margin)
+        setMarginWidth(margin, 0);
+    Send(SCI_SETCARETWIDTH, 1);
+    Send(SCI_SETMARGINLEFT, 0, TextMarginPixels);
+    Send(SCI_SETMULTIPLESELECTION, 0);
+    Send(SCI_SETADDITIONALSELECTIONTYPING, 0);
+    Send(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 0);
+    Send(SCI_SETVIRTUALSPACEOPTIONS, 0);
+    Send(SCI_SETPASTECONVERTENDINGS, 1);
+    Send(SCI_SETSCROLLWIDTH, 1);
+    Send(SCI_SETSCROLLWIDTHTRACKING, 1);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    UseOwnKeys();
+    ApplyFont();
+    ApplyColours();
+    TrackScrollWidth();
+}
+
+// The settings that belong to a document rather than to the view: a document made for
+// a load needs them again.
+void TEdit::ApplyDocumentSettings()
+{
+    Send(SCI_SETCODEPAGE, SC_CP_UTF8);
+    Send(SCI_SETEOLMODE, SC_EOL_LF);
+    Send(SCI_SETTABWIDTH, TabColumns);
+    Send(SCI_SETUSETABS, 1);
+}
+
+// "Courier" 13 pixels high: Scintilla takes the size in points, from the screen's
+// resolution (13 pixels at 96 dpi: 9.75 points).
+void TEdit::ApplyFont()
+{
+    const int dpi = std::max(1, logicalDpiY());
+    QFont font(FontFamily);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSizeF(FontPixels * 72.0 / dpi);
+    QsciScintilla::setFont(font);
+    Send(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, std::lround(FontPixels * 72.0 * int(SC_FONT_SIZE_MULTIPLIER) / dpi));
+    Send(SCI_STYLECLEARALL);
+}
+
+// Plain text in the window-text colour on the window's base colour.
+void TEdit::ApplyColours()
+{
+    const QPalette colours = palette();
+    setColor(colours.color(QPalette::Active, QPalette::Text));
+    setPaper(colours.color(QPalette::Active, QPalette::Base));
+    Send(SCI_STYLECLEARALL);
+    setCaretForegroundColor(colours.color(QPalette::Active, QPalette::Text));
+    setSelectionBackgroundColor(colours.color(QPalette::Active, QPalette::Highlight));
+    setSelectionForegroundColor(colours.color(QPalette::Active, QPalette::HighlightedText));
+}
+
+void TEdit::UseOwnKeys()
+{
+    Send(SCI_CLEARALLCMDKEYS);
+    for (const KeyBinding &binding : Keys)
+        Send(SCI_ASSIGNCMDKEY, unsigned(binding.key + (binding.modifiers << 16)), long(binding.command));
 }
 
 void TEdit::changeEvent(QEvent *event)
 {
-    QPlainTextEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        SetTabStops();
+    QsciScintilla::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        ApplyColours();
 }
+
+// ---- Modified mark and text ------------------------------------------------------------
+
+bool TEdit::IsModified() const { return ForcedModified || Send(SCI_GETMODIFY) != 0; }
+
+void TEdit::SetModified(bool modified)
+{
+    ForcedModified = modified;
+    if (!modified)
+        Send(SCI_SETSAVEPOINT);
+}
+
+void TEdit::ClearUndoHistory() { Send(SCI_EMPTYUNDOBUFFER); }
+
+std::string_view TEdit::Utf8Text()
+{
+    const auto *text = static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return {text, size_t(Send(SCI_GETLENGTH))};
+}
+
+QString TEdit::PlainText()
+{
+    const std::string_view text = Utf8Text();
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+void TEdit::SetPlainText(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    Send(SCI_CLEARALL);
+    FollowLargeText(utf8.size() > LargeTextBytes);
+    SendScintilla(SCI_APPENDTEXT, uintptr_t(utf8.size()), utf8.constData());
+    Send(SCI_GOTOPOS, 0);
+    ClearUndoHistory();
+    SetModified(false);
+    UpdateScrollWidth();
+}
+
+// Caret and anchor are kept as line and character: the same characters may take other
+// numbers of bytes in the new text.
+void TEdit::ReplaceKeepingView(const QString &text)
+{
+    const auto where = [this](long position) {
+        const long line = Send(SCI_LINEFROMPOSITION, unsigned(position));
+        return std::pair{line, Send(SCI_COUNTCHARACTERS, unsigned(Send(SCI_POSITIONFROMLINE, unsigned(line))), position)};
+    };
+    const auto there = [this](std::pair<long, long> place) {
+        return Send(SCI_POSITIONRELATIVE, unsigned(Send(SCI_POSITIONFROMLINE, unsigned(place.first))), place.second);
+    };
+    const auto anchor = where(Send(SCI_GETANCHOR));
+    const auto caret = where(Send(SCI_GETCURRENTPOS));
+    const long firstLine = Send(SCI_GETFIRSTVISIBLELINE);
+    const long xOffset = Send(SCI_GETXOFFSET);
+    const bool modified = IsModified();
+    SetPlainText(text);
+    ForcedModified = modified;
+    Send(SCI_SETSEL, unsigned(there(anchor)), there(caret));
+    Send(SCI_SETFIRSTVISIBLELINE, unsigned(firstLine));
+    Send(SCI_SETXOFFSET, unsigned(xOffset));
+}
+
+// ---- Loading in pieces ---------------------------------------------------------------------
+
+void TEdit::StartLoad(size_t expectedBytes)
+{
+    PreviousAnchor = Send(SCI_GETANCHOR);
+    PreviousCaret = Send(SCI_GETCURRENTPOS);
+    PreviousFirstLine = Send(SCI_GETFIRSTVISIBLELINE);
+    PreviousXOffset = Send(SCI_GETXOFFSET);
+    PreviousDocument = SendScintillaPtrResult(SCI_GETDOCPOINTER);
+    PreviousFollowsLargeText = FollowsLargeText;
+    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, PreviousDocument);
+    void *document = SendScintillaPtrResult(SCI_CREATEDOCUMENT);
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document); // the view holds it now
+    ApplyDocumentSettings();
+    Send(SCI_SETUNDOCOLLECTION, 0);
+    // Whoever follows each change (the accessibility layer counts characters from the
+    // start at every one) would make a load in pieces take quadratic time: one signal
+    // of a change comes when the load has finished.
+    Send(SCI_SETMODEVENTMASK, 0);
+    Send(SCI_ALLOCATE, expectedBytes + 1);
+    Send(SCI_SETREADONLY, 1);
+}
+
+void TEdit::AppendLoaded(std::string_view utf8)
+{
+    Send(SCI_SETREADONLY, 0);
+    SendScintilla(SCI_APPENDTEXT, uintptr_t(utf8.size()), utf8.data());
+    Send(SCI_SETREADONLY, 1);
+}
+
+void TEdit::FinishLoad()
+{
+    Send(SCI_SETREADONLY, 0);
+    FollowLargeText(Send(SCI_GETLENGTH) > LargeTextBytes);
+    Send(SCI_SETUNDOCOLLECTION, 1);
+    ClearUndoHistory();
+    SetModified(false);
+    Send(SCI_GOTOPOS, 0);
+    if (PreviousDocument)
+        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, PreviousDocument);
+    PreviousDocument = nullptr;
+    UpdateScrollWidth();
+    emit textChanged();
+}
+
+void TEdit::CancelLoad()
+{
+    Send(SCI_SETREADONLY, 0);
+    FollowLargeText(PreviousFollowsLargeText);
+    if (!PreviousDocument)
+        return;
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, PreviousDocument);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, PreviousDocument);
+    PreviousDocument = nullptr;
+    Send(SCI_SETSEL, unsigned(PreviousAnchor), PreviousCaret);
+    Send(SCI_SETFIRSTVISIBLELINE, unsigned(PreviousFirstLine));
+    Send(SCI_SETXOFFSET, unsigned(PreviousXOffset));
+    UpdateScrollWidth();
+}
+
+// ---- Lines ---------------------------------------------------------------------------------
+
+int TEdit::CaretLine() const { return int(Send(SCI_LINEFROMPOSITION, unsigned(Send(SCI_GETCURRENTPOS)))); }
+
+void TEdit::SelectLine(int line)
+{
+    if (line < 0 || line >= int(Send(SCI_GETLINECOUNT)))
+        return;
+    const long start = Send(SCI_POSITIONFROMLINE, unsigned(line));
+    const long end = Send(SCI_GETLINEENDPOSITION, unsigned(line));
+    Send(SCI_SETSEL, unsigned(end), start);
+    Send(SCI_SCROLLCARET);
+}
+
+// A last line without a line end gets one first, and the new line ends with one.
+void TEdit::AppendLine(const QString &line)
+{
+    const std::string_view text = Utf8Text();
+    const bool endsWithBreak = text.empty() || text.back() == '\n';
+    const QByteArray utf8 = (endsWithBreak ? QString() : QStringLiteral("\n")).toUtf8() + line.toUtf8()
+                            + (endsWithBreak ? QByteArrayLiteral("\n") : QByteArray());
+    Send(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_APPENDTEXT, uintptr_t(utf8.size()), utf8.constData());
+    Send(SCI_ENDUNDOACTION);
+    Send(SCI_GOTOPOS, unsigned(Send(SCI_GETLENGTH)));
+    Send(SCI_SCROLLCARET);
+}
+
+// ---- Scroll width ---------------------------------------------------------------------------
+
+// The horizontal scroll bar shows while the widest line is wider than the view, and goes
+// when it no longer is. Scintilla only ever widens its scroll width and measures painted
+// lines alone, so the width follows the text's widest line here: inserted lines are
+// measured as they come, and a deletion that shortens the widest line measures all.
+//
+// Each insertion and deletion that Scintilla reports costs the widget's accessibility
+// layer a count of the characters from the start of the text up to the change. In a
+// large text that count is reported away: the editor follows changes by the reports
+// that come before them, and tells of the change itself (textChanged) from the event
+// loop right after it.
+void TEdit::TrackScrollWidth()
+{
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int length, int linesAdded, int, int, int, int, int) {
+                if (PreviousDocument)
+                    return;
+                if (type & SC_MOD_BEFOREDELETE) {
+                    MeasureLines(position, length, false);
+                    if (FollowsLargeText)
+                        ScheduleLargeTextChange();
+                } else if (type & SC_MOD_INSERTTEXT) {
+                    if (std::abs(linesAdded) > LinesMeasuredOneByOne)
+                        ScheduleScrollWidth();
+                    else
+                        MeasureLines(position, length, true);
+                    if (Send(SCI_GETLENGTH) > LargeTextBytes)
+                        FollowLargeText(true);
+                } else if ((type & SC_MOD_BEFOREINSERT) && FollowsLargeText) {
+                    const long end = position + length;
+                    PendingInsertStart = PendingInsertEnd < 0 ? position : std::min(PendingInsertStart, long(position));
+                    PendingInsertEnd = std::max(PendingInsertEnd, end);
+                    ScheduleLargeTextChange();
+                }
+            });
+}
+
+// The lines from position to position + length: widened to an inserted line that is
+// wider than the widest, or measured anew when a deletion touches the widest.
+void TEdit::MeasureLines(long position, long length, bool inserted)
+{
+    const long first = Send(SCI_LINEFROMPOSITION, unsigned(position));
+    const long last = Send(SCI_LINEFROMPOSITION, unsigned(position + length));
+    if (last - first > LinesMeasuredOneByOne) {
+        ScheduleScrollWidth();
+        return;
+    }
+    for (long line = first; line <= last; ++line) {
+        const size_t columns = size_t(Send(SCI_GETCOLUMN, unsigned(Send(SCI_GETLINEENDPOSITION, unsigned(line)))));
+        if (!inserted && columns >= WidestColumns) {
+            ScheduleScrollWidth(); // the widest line may become shorter
+            return;
+        }
+        if (columns > WidestColumns)
+            SetWidestColumns(columns);
+    }
+}
+
+void TEdit::FollowLargeText(bool large)
+{
+    FollowsLargeText = large;
+    // A report matches the mask by any of its bits, "performed by the user" too: a large
+    // text has the reports before each change only.
+    const long reported = large ? SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE : SC_MODEVENTMASKALL;
+    Send(SCI_SETMODEVENTMASK, unsigned(reported));
+}
+
+void TEdit::ScheduleLargeTextChange()
+{
+    if (LargeTextChangePending)
+        return;
+    LargeTextChangePending = true;
+    QTimer::singleShot(0, this, [this] {
+        LargeTextChangePending = false;
+        if (PendingInsertEnd >= 0) {
+            const long length = Send(SCI_GETLENGTH);
+            const long start = std::min(PendingInsertStart, length);
+            MeasureLines(start, std::min(PendingInsertEnd, length) - start, true);
+            PendingInsertStart = PendingInsertEnd = -1;
+        }
+        if (Send(SCI_GETLENGTH) <= LargeTextBytes)
+            FollowLargeText(false);
+        emit textChanged();
+    });
+}
+
+void TEdit::ScheduleScrollWidth()
+{
+    if (ScrollWidthPending)
+        return;
+    ScrollWidthPending = true;
+    QTimer::singleShot(0, this, [this] {
+        ScrollWidthPending = false;
+        if (!PreviousDocument)
+            UpdateScrollWidth();
+    });
+}
+
+void TEdit::UpdateScrollWidth() { SetWidestColumns(core::WidestLineColumns(Utf8Text(), TabColumns)); }
+
+void TEdit::SetWidestColumns(size_t columns)
+{
+    WidestColumns = columns;
+    const long space = std::max(1L, SendScintilla(SCI_TEXTWIDTH, uintptr_t(STYLE_DEFAULT), " "));
+    Send(SCI_SETSCROLLWIDTH, unsigned(std::max(1L, long(columns) * space)));
+}
+
+// ---- Input: the character filter, keys, mouse ------------------------------------------------
 
 void TEdit::keyPressEvent(QKeyEvent *event)
 {
-    // Shift+Enter would insert a line separator, which the code page cannot hold: it is
-    // an ordinary line break here, as in an 8-bit edit control.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & Qt::ShiftModifier)) {
-        QKeyEvent plain(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier, event->text(),
-                        event->isAutoRepeat(), ushort(event->count()));
-        QPlainTextEdit::keyPressEvent(&plain);
-        event->setAccepted(plain.isAccepted());
+    // Tab inserts one tab, in place of any selection, even one of several lines.
+    if (IsPlainTab(*event)) {
+        SendScintilla(SCI_REPLACESEL, uintptr_t(0), "\t");
+        event->accept();
         return;
     }
-    if (!HoldsUnrepresentable(event->text(), DocumentSet)) {
-        QPlainTextEdit::keyPressEvent(event);
+    const QString text = IsCommandChord(*event) ? QString() : ToRepresentable(event->text(), DocumentSet);
+    if (text == event->text()) {
+        QsciScintilla::keyPressEvent(event);
         return;
     }
     QKeyEvent replaced(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                       event->nativeVirtualKey(), event->nativeModifiers(), ToRepresentable(event->text(), DocumentSet),
-                       event->isAutoRepeat(), ushort(event->count()));
-    QPlainTextEdit::keyPressEvent(&replaced);
+                       event->nativeVirtualKey(), event->nativeModifiers(), text, event->isAutoRepeat(),
+                       ushort(event->count()));
+    QsciScintilla::keyPressEvent(&replaced);
     event->setAccepted(replaced.isAccepted());
 }
 
 void TEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     if (!HoldsUnrepresentable(event->commitString(), DocumentSet)) {
-        QPlainTextEdit::inputMethodEvent(event);
+        QsciScintilla::inputMethodEvent(event);
         return;
     }
     QInputMethodEvent replaced(event->preeditString(), event->attributes());
     replaced.setCommitString(ToRepresentable(event->commitString(), DocumentSet), event->replacementStart(),
                              event->replacementLength());
-    QPlainTextEdit::inputMethodEvent(&replaced);
+    QsciScintilla::inputMethodEvent(&replaced);
 }
 
-void TEdit::insertFromMimeData(const QMimeData *source)
+// Pasted and dropped text, through the filter, never as a rectangle.
+QByteArray TEdit::fromMimeData(const QMimeData *source, bool &rectangular) const
 {
-    if (!source->hasText()) {
-        QPlainTextEdit::insertFromMimeData(source);
-        return;
-    }
-    QMimeData plain;
-    plain.setText(ToRepresentable(source->text(), DocumentSet));
-    QPlainTextEdit::insertFromMimeData(&plain);
+    rectangular = false;
+    return ToRepresentable(source->text(), DocumentSet).toUtf8();
 }
+
+bool TEdit::canInsertFromMimeData(const QMimeData *source) const { return source->hasText(); }
 
 // A dragged file is opened, not inserted as its address; dragged text goes in as text.
 void TEdit::dragEnterEvent(QDragEnterEvent *event)
 {
     if (platform::AnswerFileDrag(*event).Kind == platform::DropKind::Text)
-        QPlainTextEdit::dragEnterEvent(event);
+        QsciScintilla::dragEnterEvent(event);
 }
 
 void TEdit::dragMoveEvent(QDragMoveEvent *event)
 {
     if (platform::AnswerFileDrag(*event).Kind == platform::DropKind::Text)
-        QPlainTextEdit::dragMoveEvent(event);
+        QsciScintilla::dragMoveEvent(event);
 }
 
 void TEdit::dropEvent(QDropEvent *event)
 {
     const platform::DropContent content = platform::AnswerFileDrag(*event);
     if (content.Kind == platform::DropKind::Text)
-        QPlainTextEdit::dropEvent(event);
+        QsciScintilla::dropEvent(event);
     else if (content.Kind == platform::DropKind::LocalFile && FileDropped)
         FileDropped(content.File);
+}
+
+// The selection is hidden while the focus is elsewhere, for example in a dialog.
+void TEdit::focusInEvent(QFocusEvent *event)
+{
+    Send(SCI_HIDESELECTION, 0);
+    QsciScintilla::focusInEvent(event);
+}
+
+void TEdit::focusOutEvent(QFocusEvent *event)
+{
+    QsciScintilla::focusOutEvent(event);
+    Send(SCI_HIDESELECTION, 1);
+}
+
+// Alt with the mouse would select a rectangle: it selects as without Alt.
+void TEdit::mousePressEvent(QMouseEvent *event)
+{
+    if (!(event->modifiers() & Qt::AltModifier)) {
+        QsciScintilla::mousePressEvent(event);
+        return;
+    }
+    QMouseEvent plain(event->type(), event->position(), event->scenePosition(), event->globalPosition(), event->button(),
+                      event->buttons(), event->modifiers() & ~Qt::AltModifier, event->pointingDevice());
+    QsciScintilla::mousePressEvent(&plain);
+    event->setAccepted(plain.isAccepted());
+}
+
+void TEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->modifiers() & Qt::AltModifier)) {
+        QsciScintilla::mouseMoveEvent(event);
+        return;
+    }
+    QMouseEvent plain(event->type(), event->position(), event->scenePosition(), event->globalPosition(), event->button(),
+                      event->buttons(), event->modifiers() & ~Qt::AltModifier, event->pointingDevice());
+    QsciScintilla::mouseMoveEvent(&plain);
+    event->setAccepted(plain.isAccepted());
+}
+
+// Ctrl with the wheel would zoom: it scrolls as without Ctrl.
+void TEdit::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QsciScintilla::wheelEvent(event);
+        return;
+    }
+    QWheelEvent plain(event->position(), event->globalPosition(), event->pixelDelta(), event->angleDelta(),
+                      event->buttons(), event->modifiers() & ~Qt::ControlModifier, event->phase(), event->inverted(),
+                      event->source(), event->pointingDevice());
+    QsciScintilla::wheelEvent(&plain);
+    event->setAccepted(plain.isAccepted());
 }

@@ -1,40 +1,103 @@
 #pragma once
-// The editor of the main window. A character that the document's character set cannot
-// hold becomes "?" as it is typed, composed, pasted or dropped, so what the user sees is
-// what is saved.
-#include <QPlainTextEdit>
+// The editor of the main window, on Scintilla: plain text, no lexer, kept as UTF-8. A
+// character that the document's character set cannot hold becomes "?" as it is typed,
+// composed, pasted or dropped, so what the user sees is what is saved.
+#include <Qsci/qsciscintilla.h>
 #include <QString>
 
 #include "core/CodePage.h"
 
 #include <functional>
+#include <string_view>
 
 // The text with every character that set lacks replaced by "?".
 QString ToRepresentable(QString text, core::CharacterSet set);
 bool HoldsUnrepresentable(const QString &text, core::CharacterSet set);
 
-class TEdit : public QPlainTextEdit
+class TEdit : public QsciScintilla
 {
     Q_OBJECT
 
 public:
     // characterSet is where the document keeps its set; the filter follows it.
     TEdit(QWidget *parent, const core::CharacterSet &characterSet);
-    // A tab stop every eight characters of the font; kept when the font changes.
-    void SetTabStops();
+
+    // The modified mark: set by every change of the text and by SetModified(true) (a
+    // change of the bytes a save would write), cleared by SetModified(false).
+    bool IsModified() const;
+    void SetModified(bool modified);
+    void ClearUndoHistory();
+
+    // The whole text, valid until the next change; lines end in '\n'.
+    std::string_view Utf8Text();
+    QString PlainText();
+    // Replaces the whole text; the undo history and the modified mark start anew.
+    void SetPlainText(const QString &text);
+
+    // Replaces the whole text by one of the same lines, keeping caret, selection and view.
+    void ReplaceKeepingView(const QString &text);
+
+    // A file's text, read in pieces into a document of its own: the editor shows it as it
+    // grows and cannot be changed meanwhile; CancelLoad brings the previous document back
+    // as it was, FinishLoad makes the new one the document, unmodified, with no undo history.
+    void StartLoad(size_t expectedBytes);
+    void AppendLoaded(std::string_view utf8);
+    void FinishLoad();
+    void CancelLoad();
+
+    // The caret's line, counted from 0.
+    int CaretLine() const;
+    // Selects the line (from 0) with the caret at its start, and scrolls it into view.
+    void SelectLine(int line);
+    // Appends the text as a new last line, the caret after it, scrolled into view.
+    void AppendLine(const QString &line);
 
     // Called with a local file dropped onto the editor, from the drop handler.
     std::function<void(const QString &)> FileDropped;
 
 protected:
-    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
-    void insertFromMimeData(const QMimeData *source) override;
+    QByteArray fromMimeData(const QMimeData *source, bool &rectangular) const override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void Configure();
+    void ApplyDocumentSettings();
+    void ApplyFont();
+    void ApplyColours();
+    void UseOwnKeys();
+    void TrackScrollWidth();
+    void ScheduleScrollWidth();
+    void UpdateScrollWidth();
+    void SetWidestColumns(size_t columns);
+    void MeasureLines(long position, long length, bool inserted);
+    void FollowLargeText(bool large);
+    void ScheduleLargeTextChange();
+    long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+
     const core::CharacterSet &DocumentSet;
+    bool ForcedModified = false;
+    bool ScrollWidthPending = false;
+    size_t WidestColumns = 0; // of the text's widest line
+    bool FollowsLargeText = false;
+    bool LargeTextChangePending = false;
+    long PendingInsertStart = -1; // what was inserted since the last report of a change
+    long PendingInsertEnd = -1;
+    // While a file loads: the document shown before, and where its view stood.
+    void *PreviousDocument = nullptr;
+    bool PreviousFollowsLargeText = false;
+    long PreviousAnchor = 0;
+    long PreviousCaret = 0;
+    long PreviousFirstLine = 0;
+    long PreviousXOffset = 0;
 };

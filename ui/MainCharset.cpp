@@ -9,7 +9,6 @@
 #include "ui/Utf16.h"
 
 #include <QAction>
-#include <QScrollBar>
 #include <QStringList>
 
 namespace {
@@ -60,7 +59,7 @@ void TMain::MAlsOemLesenClick() { ReadAgainAs(core::CharacterSet::Oem850); }
 void TMain::ConvertTo(core::CharacterSet set)
 {
     if (set != DocumentCharacterSet) {
-        const QString text = Edit->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        const QString text = Edit->PlainText();
         const std::u16string missing = core::MissingCharacters(Utf16View(text), set);
         if (!missing.empty()) {
             const QString &question = missing.size() == 1 ? CharacterLostQuestion : CharactersLostQuestion;
@@ -69,10 +68,10 @@ void TMain::ConvertTo(core::CharacterSet set)
                 AdoptCharacterSet(DocumentCharacterSet); // the radio item goes back
                 return;
             }
-            ReplaceEditorText(ToRepresentable(text, set));
+            Edit->ReplaceKeepingView(ToRepresentable(text, set));
         }
-        Edit->document()->clearUndoRedoStacks();
-        Edit->document()->setModified(true);
+        Edit->ClearUndoHistory();
+        Edit->SetModified(true);
     }
     AdoptCharacterSet(set);
 }
@@ -83,28 +82,9 @@ void TMain::ReadAgainAs(core::CharacterSet set)
 {
     if (set == DocumentCharacterSet)
         return;
-    const bool modified = Edit->document()->isModified();
-    const QString raw = Edit->document()->toRawText();
+    const QString raw = Edit->PlainText();
     QString text(raw.size(), Qt::Uninitialized);
     core::RereadDocument(Utf16View(raw), reinterpret_cast<char16_t *>(text.data()), DocumentCharacterSet, set);
-    ReplaceEditorText(text);
-    Edit->document()->setModified(modified);
+    Edit->ReplaceKeepingView(text);
     AdoptCharacterSet(set);
-}
-
-// Replaces the whole text by one of the same length and the same lines, keeping the caret,
-// the selection and the scroll position.
-void TMain::ReplaceEditorText(const QString &text)
-{
-    const int anchor = Edit->textCursor().anchor();
-    const int position = Edit->textCursor().position();
-    const int horizontal = Edit->horizontalScrollBar()->value();
-    const int vertical = Edit->verticalScrollBar()->value();
-    Edit->setPlainText(text);
-    QTextCursor cursor(Edit->document());
-    cursor.setPosition(anchor);
-    cursor.setPosition(position, QTextCursor::KeepAnchor);
-    Edit->setTextCursor(cursor);
-    Edit->horizontalScrollBar()->setValue(horizontal);
-    Edit->verticalScrollBar()->setValue(vertical);
 }

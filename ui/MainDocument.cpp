@@ -9,18 +9,101 @@
 #include "platform/FileDrops.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SafeFile.h"
+#include "platform/SystemMemory.h"
 #include "ui/Utf16.h"
 
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLocale>
+#include <QProgressDialog>
+
+#include <cmath>
+#include <limits>
+#include <memory>
 
 namespace {
 
 const QString SaveFailedText = QStringLiteral(
     "Es konnte nicht gespeichert werden. Das Ziellaufwerk ist voll oder die Datei ist "
     "schreibgeschützt.");
+
+// A file is read in pieces of this size.
+constexpr qint64 LoadPieceBytes = qint64(4) * 1024 * 1024;
+// The editor's memory for a file, measured: about four bytes for each byte of the file
+// (its text, a style byte each, line starts, the undo buffer it starts), and the file's
+// own pieces while it loads.
+constexpr double MemoryPerFileByte = 4.5;
+// The editor's positions are 32-bit numbers.
+constexpr qint64 LargestEditorText = std::numeric_limits<int>::max();
+// A load that takes longer than this shows its progress and may be stopped.
+constexpr int ProgressAfterMs = 500;
+
+const QString TooLargeForMemory =
+    QStringLiteral("Die Datei %1 ist zu groß: sie braucht etwa %2 MB Arbeitsspeicher, frei sind %3 MB.");
+const QString TooLargeForEditor = QStringLiteral("Die Datei %1 ist zu groß: der Editor fasst höchstens %2 MB.");
+const QString LoadingLabel = QStringLiteral("%1 wird geöffnet …");
+
+QString Megabytes(double bytes)
+{
+    return QLocale(QLocale::German).toString(qint64(std::llround(bytes / (1024.0 * 1024.0))));
+}
+
+// Why a file of that size is not read, or nothing when it may be.
+QString SizeRefusal(const QString &name, qint64 size)
+{
+    if (size > LargestEditorText)
+        return TooLargeForEditor.arg(name, Megabytes(double(LargestEditorText)));
+    const double needed = double(size) * MemoryPerFileByte + double(LoadPieceBytes) * 4;
+    const std::optional<qint64> available = platform::AvailableMemoryNow();
+    if (available && needed > double(*available))
+        return TooLargeForMemory.arg(name, Megabytes(needed), Megabytes(double(*available)));
+    return QString();
+}
+
+// The progress dialog of a long load: it appears after a while, keeps the window painting
+// while pieces are appended, and stops the load on "Abbrechen".
+class LoadProgress
+{
+public:
+    LoadProgress(QWidget *owner, const QString &name, qint64 size) : Owner(owner), Name(name), Size(size) { Clock.start(); }
+
+    // After loaded bytes: whether to go on.
+    bool KeepOn(qint64 loaded)
+    {
+        if (!Dialog && Clock.elapsed() >= ProgressAfterMs)
+            Open();
+        if (!Dialog)
+            return true;
+        Dialog->setValue(int(Size > 0 ? loaded * 100 / Size : 100));
+        QCoreApplication::processEvents();
+        return !Dialog->wasCanceled();
+    }
+
+    bool Cancelled() const { return Dialog && Dialog->wasCanceled(); }
+
+private:
+    void Open()
+    {
+        Dialog = std::make_unique<QProgressDialog>(LoadingLabel.arg(Name), QStringLiteral("Abbrechen"), 0, 100, Owner);
+        Dialog->setObjectName(QStringLiteral("LoadProgress"));
+        Dialog->setWindowTitle(QStringLiteral("Öffnen"));
+        Dialog->setWindowModality(Qt::WindowModal);
+        Dialog->setMinimumDuration(0);
+        Dialog->setAutoReset(false);
+        Dialog->setAutoClose(false);
+        Dialog->show();
+    }
+
+    QWidget *Owner;
+    QString Name;
+    qint64 Size;
+    QElapsedTimer Clock;
+    std::unique_ptr<QProgressDialog> Dialog;
+};
 
 } // namespace
 
@@ -30,42 +113,65 @@ int TMain::ConfirmUnsaved()
     return DialogAnswer;
 }
 
-// The raw text keeps a no-break space that toPlainText would turn into a blank. It is
-// encoded piece by piece into one small buffer: a buffer as large as the file would cost
-// more in fresh memory than the encoding itself.
+// The text is encoded piece by piece into one small buffer: a buffer as large as the file
+// would cost more in fresh memory than the encoding itself.
 bool TMain::SaveText(const QString &path)
 {
-    const QString text = Edit->document()->toRawText();
-    const std::u16string_view view = Utf16View(text);
+    const std::string_view text = Edit->Utf8Text();
     constexpr size_t PieceLength = 256 * 1024;
     QByteArray buffer(qsizetype(2 * PieceLength), Qt::Uninitialized);
+    const core::CharacterSet set = DocumentCharacterSet;
     return platform::WriteWholeFile(path, [&](QIODevice &file) {
-        for (size_t at = 0; at < view.size(); at += PieceLength) {
-            const std::u16string_view piece = view.substr(at, PieceLength);
-            const qsizetype size = qsizetype(core::EncodeDocument(piece, buffer.data(), DocumentCharacterSet));
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = core::Utf8PieceEnd(text, at + PieceLength);
+            const qsizetype size = qsizetype(core::EncodeDocumentUtf8(text.substr(at, end - at), buffer.data(), set));
             if (file.write(buffer.constData(), size) != size)
                 return false;
+            at = end;
         }
         return true;
     });
 }
 
-// Reads the whole file before the editor is touched: a failed load leaves the document.
-// Only a regular file no larger than the editor can hold is read at all.
-bool TMain::LoadText(const QString &path)
+// The file is read twice in pieces: once for its character set, once into the editor.
+// Only a regular file that fits into the memory the system has free is read at all.
+TMain::LoadOutcome TMain::LoadText(const QString &path)
 {
-    const std::optional<QByteArray> read = platform::ReadRegularFile(path, LargestDocument);
-    if (!read)
-        return false;
-    const QByteArray &bytes = *read;
-    const std::string_view view(bytes.constData(), size_t(bytes.size()));
-    const core::CharacterSet set = core::GuessCharacterSet(view);
-    QString text(bytes.size(), Qt::Uninitialized);
-    const size_t length = core::DecodeDocument(view, reinterpret_cast<char16_t *>(text.data()), set);
-    text.truncate(qsizetype(length));
-    Edit->setPlainText(text);
+    const std::optional<qint64> size = platform::RegularFileSize(path);
+    if (!size)
+        return LoadOutcome::Failed;
+    const QString name = FromUtf16(core::FileNamePart(Utf16View(path)));
+    if (const QString refusal = SizeRefusal(name, *size); !refusal.isEmpty()) {
+        platform::ShowError(this, refusal);
+        return LoadOutcome::Refused;
+    }
+    core::CharacterSetTally tally;
+    if (!platform::ReadRegularFileInPieces(path, LoadPieceBytes, [&tally](QByteArrayView piece) {
+            tally.Add(std::string_view(piece.data(), size_t(piece.size())));
+            return true;
+        }))
+        return LoadOutcome::Failed;
+    const core::CharacterSet set = tally.Guess();
+
+    LoadProgress progress(this, name, *size);
+    std::string text(size_t(3 * LoadPieceBytes), '\0');
+    bool afterCr = false;
+    qint64 loaded = 0;
+    Edit->StartLoad(size_t(*size));
+    const bool read = platform::ReadRegularFileInPieces(path, LoadPieceBytes, [&](QByteArrayView piece) {
+        const size_t length =
+            core::DecodeDocumentUtf8(std::string_view(piece.data(), size_t(piece.size())), text.data(), set, afterCr);
+        Edit->AppendLoaded(std::string_view(text.data(), length));
+        loaded += piece.size();
+        return progress.KeepOn(loaded);
+    });
+    if (!read) {
+        Edit->CancelLoad();
+        return progress.Cancelled() ? LoadOutcome::Cancelled : LoadOutcome::Failed;
+    }
+    Edit->FinishLoad();
     AdoptCharacterSet(set);
-    return true;
+    return LoadOutcome::Loaded;
 }
 
 void TMain::AdoptFile(const QString &path)
@@ -73,13 +179,12 @@ void TMain::AdoptFile(const QString &path)
     DocumentPath = path;
     DocumentName = FromUtf16(core::FileNamePart(Utf16View(path)));
     SetWindowTitle();
-    Edit->document()->setModified(false);
+    Edit->SetModified(false);
 }
 
 void TMain::MakeUntitled()
 {
-    Edit->clear();
-    Edit->document()->setModified(false);
+    Edit->SetPlainText(QString());
     DocumentName = UntitledName;
     DocumentPath.clear();
     SetWindowTitle();
@@ -127,23 +232,23 @@ void TMain::OpenChosenFileUnguarded(const QString &file)
 {
     if (file.isEmpty())
         return;
-    if (!LoadAndAdopt(file))
+    if (LoadAndAdopt(file) == LoadOutcome::Failed)
         platform::ShowGeneralError(this, QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(file));
 }
 
-bool TMain::LoadAndAdopt(const QString &file)
+TMain::LoadOutcome TMain::LoadAndAdopt(const QString &file)
 {
-    if (!LoadText(file))
-        return false;
-    AdoptFile(file);
-    return true;
+    const LoadOutcome outcome = LoadText(file);
+    if (outcome == LoadOutcome::Loaded)
+        AdoptFile(file);
+    return outcome;
 }
 
 // The question is asked only when there are changes; "&Ja" saves first, and a failed save
 // is reported here.
 TMain::UnsavedOutcome TMain::MaybeSave()
 {
-    if (!Edit->document()->isModified())
+    if (!Edit->IsModified())
         return UnsavedOutcome::Unmodified;
     switch (ConfirmUnsaved()) {
     case platform::AnswerNo:
@@ -211,7 +316,7 @@ void TMain::OpenFileChosenBy(const std::function<QString()> &chooseFile)
     }
     // After a save the open is guarded as a whole: a failed load shows the save message.
     const QString file = chooseFile();
-    if (!file.isEmpty() && !LoadAndAdopt(file))
+    if (!file.isEmpty() && LoadAndAdopt(file) == LoadOutcome::Failed)
         SaveFailed();
 }
 
@@ -219,7 +324,7 @@ void TMain::TBSpeichernClick()
 {
     if (!IsUntitled()) {
         if (SaveText(DocumentPath))
-            Edit->document()->setModified(false);
+            Edit->SetModified(false);
         else
             SaveFailed();
         return;

@@ -71,25 +71,10 @@ TMain::~TMain() = default;
 
 void TMain::CreateEditor()
 {
-    auto *edit = new TEdit(this, DocumentCharacterSet);
-    edit->FileDropped = [this](const QString &file) { QueueDroppedFile(file); };
-    Edit = edit;
+    Edit = new TEdit(this, DocumentCharacterSet);
+    Edit->FileDropped = [this](const QString &file) { QueueDroppedFile(file); };
     Edit->setObjectName(QStringLiteral("Edit"));
-    Edit->setAccessibleName(QStringLiteral("Edit"));
-    QFont font(QStringLiteral("Courier"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPixelSize(13);
-    Edit->setFont(font);
-    Edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Edit->setTabChangesFocus(false);
-    Edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Edit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // The selection is hidden while the focus is elsewhere, for example in a dialog.
-    QPalette palette = Edit->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Base));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::Text));
-    Edit->setPalette(palette);
+    Edit->setAccessibleName(QStringLiteral("Batchdatei"));
     setCentralWidget(Edit);
     setFocusProxy(Edit);
     Edit->setFocus();
@@ -98,7 +83,7 @@ void TMain::CreateEditor()
 void TMain::FormCreate()
 {
     ProgramTitle = QString::fromLatin1(core::ProgramTitleText);
-    Edit->document()->setModified(false);
+    Edit->SetModified(false);
     AdoptCharacterSet(core::CharacterSet::Ansi);
     DocumentName = UntitledName;
     SetWindowTitle();
@@ -207,7 +192,7 @@ void TMain::MHilfeClick() { platform::ShowHelpContents(this); }
 
 void TMain::TBDruckenClick()
 {
-    if (platform::PrintEditorText(Printer, *Edit, this) == platform::PrintOutcome::Failed)
+    if (platform::PrintEditorText(Printer, Edit->PlainText(), *Edit, this) == platform::PrintOutcome::Failed)
         platform::ShowError(this, PrinterDriverProblem);
 }
 

@@ -3,11 +3,11 @@
 // command. Its members are defined by topic: MainUnit.cpp (window, configuration, dialogs,
 // printing), MainMenus.cpp, MainDocument.cpp, MainCharset.cpp and MainRun.cpp.
 #include <QMainWindow>
-#include <QPlainTextEdit>
 #include <QString>
 
 #include "core/CodePage.h"
 #include "ui/ApplicationState.h"
+#include "ui/EditUnit.h"
 
 #include <functional>
 #include <memory>
@@ -29,7 +29,7 @@ public:
     explicit TMain(QWidget *parent = nullptr);
     ~TMain() override;
 
-    QPlainTextEdit *Edit = nullptr;
+    TEdit *Edit = nullptr;
     QStatusBar *Status = nullptr;
     // The dock area along the top edge that holds the toolbar.
     static constexpr Qt::DockWidgetArea Dock1 = Qt::TopDockWidgetArea;
@@ -56,7 +56,11 @@ public:
     // Document commands.
     int ConfirmUnsaved();
     bool SaveText(const QString &path);
-    bool LoadText(const QString &path);
+    // Reads the file into the editor in pieces; on any failure, or a load the user stops,
+    // the document stays as it was. A file too large for the memory the system has free is
+    // refused before it is read, with a message of its own.
+    enum class LoadOutcome { Loaded, Failed, Refused, Cancelled };
+    LoadOutcome LoadText(const QString &path);
     // The document is now this file: name, path and title, and no unsaved changes.
     void AdoptFile(const QString &path);
     void MakeUntitled();
@@ -138,10 +142,9 @@ private:
     static void FollowChosenFile(const QString &file);
     void OpenFileChosenBy(const std::function<QString()> &chooseFile);
     void OpenChosenFileUnguarded(const QString &file);
-    bool LoadAndAdopt(const QString &file);
+    LoadOutcome LoadAndAdopt(const QString &file);
     void ConvertTo(core::CharacterSet set);
     void ReadAgainAs(core::CharacterSet set);
-    void ReplaceEditorText(const QString &text);
 
     void CreateEditor();
     void CreateMenus();

@@ -2,12 +2,11 @@
 
 #include "core/BatchCheck.h"
 #include "ui/ApplicationState.h"
+#include "ui/EditUnit.h"
 #include "ui/Utf16.h"
 
 #include <QListWidget>
 #include <QMainWindow>
-#include <QPlainTextEdit>
-#include <QTextBlock>
 
 #include <algorithm>
 
@@ -24,7 +23,7 @@ constexpr int FirstHeightInRows = 6;
 
 } // namespace
 
-TPruefergebnis::TPruefergebnis(QMainWindow *main, QPlainTextEdit *edit)
+TPruefergebnis::TPruefergebnis(QMainWindow *main, TEdit *edit)
     : QDockWidget(PanelTitle, main), MainWindow(main), Edit(edit)
 {
     setObjectName(QStringLiteral("Pruefergebnis"));
@@ -41,12 +40,12 @@ TPruefergebnis::TPruefergebnis(QMainWindow *main, QPlainTextEdit *edit)
     main->addDockWidget(Qt::BottomDockWidgetArea, this);
     hide();
     connect(PruefListe, &QListWidget::itemClicked, this, &TPruefergebnis::PruefListeClick);
-    connect(Edit->document(), &QTextDocument::contentsChange, this, &TPruefergebnis::DokumentGeaendert);
+    connect(Edit, &QsciScintilla::textChanged, this, &TPruefergebnis::DokumentGeaendert);
 }
 
 void TPruefergebnis::Pruefen()
 {
-    const QString text = Edit->document()->toRawText();
+    const QString text = Edit->PlainText();
     const std::vector<core::BatchFinding> findings =
         core::CheckBatchFile(Utf16View(text), core::DialectOf(Interpreter.toStdString()));
     FindingLines.clear();
@@ -87,7 +86,7 @@ void TPruefergebnis::GoToNextFinding()
 {
     if (FindingLines.empty())
         return;
-    const size_t caretLine = size_t(Edit->textCursor().blockNumber()) + 1;
+    const size_t caretLine = size_t(Edit->CaretLine()) + 1;
     auto next = std::upper_bound(FindingLines.begin(), FindingLines.end(), caretLine);
     if (next == FindingLines.end())
         next = FindingLines.begin();
@@ -106,22 +105,12 @@ void TPruefergebnis::PruefListeClick(QListWidgetItem *item)
 }
 
 // The caret goes to the start of the line, and the line is selected.
-void TPruefergebnis::SelectLine(size_t line)
-{
-    const QTextBlock block = Edit->document()->findBlockByNumber(int(line - 1));
-    if (!block.isValid())
-        return;
-    QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    cursor.setPosition(block.position(), QTextCursor::KeepAnchor);
-    Edit->setTextCursor(cursor);
-    Edit->ensureCursorVisible();
-}
+void TPruefergebnis::SelectLine(size_t line) { Edit->SelectLine(int(line - 1)); }
 
 // The rows belong to the text they were found in.
-void TPruefergebnis::DokumentGeaendert(int, int removed, int added)
+void TPruefergebnis::DokumentGeaendert()
 {
-    if (!ShowsResult || (removed == 0 && added == 0))
+    if (!ShowsResult)
         return;
     ShowsResult = false;
     FindingLines.clear();

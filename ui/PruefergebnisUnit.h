@@ -10,7 +10,7 @@
 class QListWidget;
 class QListWidgetItem;
 class QMainWindow;
-class QPlainTextEdit;
+class TEdit;
 
 class TPruefergebnis : public QDockWidget
 {
@@ -18,7 +18,7 @@ class TPruefergebnis : public QDockWidget
 
 public:
     // Docks itself below the editor of main, hidden until the first check.
-    TPruefergebnis(QMainWindow *main, QPlainTextEdit *edit);
+    TPruefergebnis(QMainWindow *main, TEdit *edit);
 
     QListWidget *PruefListe = nullptr;
 
@@ -31,13 +31,13 @@ public:
     static constexpr int MaxRows = 1000;
 
 private:
-    void DokumentGeaendert(int position, int removed, int added);
+    void DokumentGeaendert();
     void ShowPanel();
     void GoToNextFinding();
     void SelectLine(std::size_t line);
 
     QMainWindow *MainWindow;
-    QPlainTextEdit *Edit;
+    TEdit *Edit;
     std::vector<std::size_t> FindingLines; // of every finding, in order, also beyond the rows
     bool ShowsResult = false;
     bool ShownBefore = false;

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QPlainTextEdit>
 #include <QSessionManager>
 #include <QTranslator>
 
@@ -29,6 +28,11 @@ void InitialiseApplication(QApplication &app)
     if (translator->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(translator);
+    // The editor's own context menu in German too.
+    auto *editorTranslator = new QTranslator(&app);
+    if (editorTranslator->load(QLocale(QLocale::German), QStringLiteral("qscintilla"), QStringLiteral("_"),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(editorTranslator);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
     QFont font(QStringLiteral("MS Sans Serif"));
