@@ -110,6 +110,9 @@ done
 desktop-file-validate "$share/applications/tamrel.desktop" > "$work/desktop.log" 2>&1 \
   || { cat "$work/desktop.log"; fail "desktop-file-validate"; }
 grep -E ': (error|warning): ' "$work/desktop.log" && fail "desktop-file-validate warns"
+appstreamcli validate --no-net "$share/metainfo/$metainfo" > "$work/appstream.log" 2>&1 \
+  || { cat "$work/appstream.log"; fail "appstreamcli validate"; }
+# The whole tree: the description names the desktop entry that the package brings.
 appstreamcli validate-tree --no-net "$root" > "$work/appstream.log" 2>&1 \
   || { cat "$work/appstream.log"; fail "appstreamcli validate-tree"; }
 lintian --fail-on error,warning "$deb" > "$work/lintian.log" 2>&1 \
