@@ -37,7 +37,6 @@ install(FILES resources/debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/doc/changel
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tamrel)
-set(CPACK_PACKAGE_VENDOR "Die Tamrel-Entwickler")
 set(CPACK_PACKAGE_CONTACT "Die Tamrel-Entwickler <tamrel@tamrel.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for DOS batch files, with a German interface")
 set(CPACK_PACKAGE_DESCRIPTION [[
