@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks and builds Tamrel into build/.
-#   ./setup.sh run    set up, build and start the program
-#   ./setup.sh test   set up, build and run every test, then the fuzz targets
+#   ./setup.sh run       set up, build and start the program
+#   ./setup.sh test      set up, build and run every test, then the fuzz targets
+#   ./setup.sh package   set up, build and write the Debian package build/tamrel_VERSION_ARCH.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake g++ qt6-base-dev libxcb1-dev qt6-translations-l10n libqscintilla2-qt6-dev xterm dosbox)
+# the package's library lookup (dpkg-shlibdeps), which CPack runs through "file"
+if [ "${1:-}" = test ] || [ "${1:-}" = package ]; then
+  packages+=(dpkg-dev file)
+fi
 if [ "${1:-}" = test ]; then
   packages+=(xvfb xauth x11-utils xdotool cups poppler-utils nasm clang libclang-rt-14-dev)
   # the desktop's file types and default programs, asked by the installation test
   packages+=(shared-mime-info xdg-utils desktop-file-utils libglib2.0-bin libfile-mimeinfo-perl)
+  # the package test's checkers
+  packages+=(lintian appstream man-db)
 fi
 
 missing=()
@@ -30,6 +37,8 @@ case "${1:-}" in
   test)
     (cd build && ctest --output-on-failure -j"$(nproc)")
     exec fuzz/run.sh ;;
+  package)
+    cd build && exec cpack -G DEB ;;
   "")   ;;
-  *)    echo "usage: $0 run|test" >&2; exit 2 ;;
+  *)    echo "usage: $0 run|test|package" >&2; exit 2 ;;
 esac
