@@ -52,7 +52,7 @@ void TPruefergebnis::Pruefen()
 {
     const QString text = Edit->document()->toRawText();
     const std::vector<core::BatchFinding> findings =
-        core::CheckBatchFile(View(text), core::DialectOf(Interpreter.toStdString()));
+        core::CheckBatchFile(View(text), core::DialectOf(Interpreter.toStdString()), DocumentCharacterSet);
     FindingLines.clear();
     FindingLines.reserve(findings.size());
     for (const core::BatchFinding &finding : findings)
