@@ -64,10 +64,9 @@ std::optional<std::string> InterpreterNamed(std::string_view value)
     return std::nullopt;
 }
 
-StartArguments Refusal(StartAction action, std::string refused)
+StartArguments Refusal(StartArguments result, std::string refused)
 {
-    StartArguments result;
-    result.Action = action;
+    result.Action = StartAction::RefuseCheck;
     result.Refused = std::move(refused);
     return result;
 }
@@ -79,14 +78,15 @@ StartArguments Conclude(StartArguments result, bool check, const std::optional<s
 {
     if (!check) {
         if (interpreter)
-            return Refusal(StartAction::RefuseCheck, "--interpreter= gilt nur zusammen mit --check.");
+            return Refusal(std::move(result), "--interpreter= gilt nur zusammen mit --check.");
         return result;
     }
-    if (result.ToolkitArguments.size() > 1)
-        return Refusal(StartAction::RefuseCheck, "Die Option \"" + result.ToolkitArguments[1]
-                                                     + "\" von Qt gilt nicht mit --check, das ohne Fenster prüft.");
+    if (result.ToolkitArguments.size() > 1) {
+        const std::string option = result.ToolkitArguments[1];
+        return Refusal(std::move(result), "Die Option \"" + option + "\" von Qt gilt nicht mit --check, das ohne Fenster prüft.");
+    }
     if (words.empty())
-        return Refusal(StartAction::RefuseCheck, "--check braucht mindestens eine Datei.");
+        return Refusal(std::move(result), "--check braucht mindestens eine Datei.");
     result.Action = StartAction::Check;
     result.CheckFiles = std::move(words);
     result.CheckInterpreter = interpreter.value_or(InterpreterNames[0]);
@@ -132,13 +132,13 @@ StartArguments ParseStartArguments(const std::vector<std::string> &arguments)
             const std::string value = word.substr(InterpreterPrefix.size());
             interpreter = InterpreterNamed(value);
             if (!interpreter)
-                return Refusal(StartAction::RefuseCheck, "Den Befehlsinterpreter \"" + value
+                return Refusal(std::move(result), "Den Befehlsinterpreter \"" + value
                                                              + "\" kennt --interpreter= nicht: COMMAND.COM, "
                                                                "NDOS.COM oder 4DOS.COM.");
             continue;
         }
         if (word == InterpreterOption)
-            return Refusal(StartAction::RefuseCheck,
+            return Refusal(std::move(result),
                            "--interpreter nimmt seinen Wert nur nach \"=\": --interpreter=4DOS.COM.");
         const std::string_view name = OptionName(word);
         if (Contains(ToolkitValueOptions, name)) {
