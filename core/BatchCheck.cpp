@@ -624,8 +624,10 @@ void CheckSeparators(std::u16string_view line, size_t commandAt, size_t end, boo
     size_t last = end;
     while (last > commandAt && IsBlank(line[last - 1]))
         --last;
-    // A line "(" or "IF ... (" opens a block; ") ELSE (" continues one already reported.
-    if (!quoted && last > commandAt && line[last - 1] == u'(' && line[commandAt] != u')')
+    // A line "(" or "IF ... (" opens a block; ") ELSE (" continues one already reported, and
+    // "(ECHO text)" closes on its own line.
+    if (!quoted && last > commandAt && line[last - 1] == u'(' && line[commandAt] != u')'
+        && line.find(u')', end) == None)
         findings.Add(BatchProblem::Block, line.substr(last - 1, 1));
 }
 

@@ -120,6 +120,8 @@ void BatchCheckTest::findings_data()
     QTest::newRow("a block's parenthesis is no part of the label")
         << Dos << "IF EXIST A.TXT (GOTO :ENDE)\nIF EXIST B.TXT (\n  GOTO ENDE)\n:ENDE" << QStringList{"2:4 ("};
     QTest::newRow("GOTO :EOF) closing a block") << Dos << "(GOTO :EOF)" << QStringList{"1:4 EOF"};
+    QTest::newRow("a block with ECHO, closed on its line or not")
+        << Dos << "IF ERRORLEVEL 1 (ECHO Fehler)\nIF ERRORLEVEL 1 (ECHO Fehler" << QStringList{"2:4 ("};
     QTest::newRow("an IF that cannot be read still has its jump checked")
         << Dos << "IF %1 GOTO FEHLT\nif [%1] geht (goto :da)\n:DA" << QStringList{"1:1 FEHLT"};
 
