@@ -73,7 +73,7 @@ void MeasureCore(const char *name, const QString &text)
         for (int round = 0; round < Rounds; ++round) {
             QElapsedTimer timer;
             timer.start();
-            findings = core::CheckBatchFile(Utf16View(text), dialect).size();
+            findings = core::CheckBatchFile(Utf16View(text), dialect, core::CharacterSet::Ansi).size();
             best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
         }
         std::printf("%-28s %-12s %8.3f s %8.0f MB/s %10zu findings\n", name, label, best,

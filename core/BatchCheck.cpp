@@ -2,6 +2,7 @@
 
 #include "core/Configuration.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -9,66 +10,115 @@
 namespace core {
 namespace {
 
+// Which dialects report a problem.
+enum Dialects : unsigned { Dos = 1, FourDos = 2, Both = Dos | FourDos };
+
 struct ProblemText {
     BatchProblem Problem;
     int Check;
-    const char *Message; // {subject}, {other}, {line} and {length} stand for the finding's fields
+    unsigned ReportedIn;
+    bool FreeDosKnows; // a construct of cmd.exe that FreeDOS's COMMAND.COM knows too
+    // {subject}, {other}, {line}, {length}, {count} and {shown} stand for the finding's
+    // fields, {more} for " … und in N weiteren Zeilen" when N is not 0.
+    const char *Message;
 };
 
 constexpr ProblemText ProblemTexts[] = {
-    {BatchProblem::MissingLabel, 1,
+    {BatchProblem::MissingLabel, 1, Both, false,
      "Die Sprungmarke {subject} gibt es nicht: DOS bricht die Batchdatei hier mit „Sprungmarke nicht "
      "gefunden“ ab."},
-    {BatchProblem::ReachesOtherLabel, 1,
-     "MS-DOS vergleicht nur die ersten acht Zeichen einer Sprungmarke: GOTO {subject} springt zu {other} "
-     "in Zeile {line}."},
-    {BatchProblem::SameLabel, 2,
+    {BatchProblem::ReachesOtherLabel, 1, Dos, false,
+     "GOTO {subject} erreicht unter MS-DOS :{other} in Zeile {line}: MS-DOS vergleicht nur die ersten acht "
+     "Zeichen einer Sprungmarke. FreeDOS vergleicht den ganzen Namen."},
+    {BatchProblem::SameLabel, 2, Both, false,
      "Die Sprungmarke {subject} steht schon in Zeile {line}: GOTO springt immer dorthin, nie hierher."},
-    {BatchProblem::LabelsAlike, 2,
-     "MS-DOS vergleicht nur die ersten acht Zeichen und hält {subject} für die Sprungmarke {other} in "
-     "Zeile {line}: GOTO springt immer dorthin, nie hierher."},
-    {BatchProblem::LongLine, 3,
+    {BatchProblem::LongLine, 3, Dos, false,
      "Die Zeile hat {length} Zeichen: MS-DOS liest nur die ersten 127 und lässt den Rest weg."},
-    {BatchProblem::IfIgnoreCase, 4,
-     "IF /I kennt nur cmd.exe: DOS meldet einen Syntaxfehler und führt den Befehl nicht aus."},
-    {BatchProblem::LocalEnvironment, 4,
+    {BatchProblem::FourDosLongLine, 3, FourDos, false,
+     "Die Zeile hat {length} Zeichen: 4DOS liest höchstens 511 Zeichen einer Zeile und führt den Rest als "
+     "eigene Zeile aus."},
+    {BatchProblem::CmdScript, 4, Dos, false,
+     "Diese Datei ist für cmd.exe (Windows) geschrieben: {count} Stellen kennt COMMAND.COM nicht."},
+    {BatchProblem::IfIgnoreCase, 4, Dos, true,
+     "IF /I kennt MS-DOS nicht: es meldet einen Syntaxfehler und führt den Befehl nicht aus. FreeDOS und "
+     "cmd.exe kennen IF /I."},
+    {BatchProblem::IfDefined, 4, Dos, false,
+     "IF DEFINED kennt nur cmd.exe: DOS meldet einen Syntaxfehler und führt den Befehl nicht aus. Ob eine "
+     "Variable gesetzt ist, prüft DOS mit IF \"%NAME%\"==\"\"."},
+    {BatchProblem::IfCompare, 4, Dos, false,
+     "IF mit {subject} kennt nur cmd.exe: DOS meldet einen Syntaxfehler und führt den Befehl nicht aus. DOS "
+     "vergleicht nur mit ==."},
+    {BatchProblem::LocalEnvironment, 4, Dos, false,
      "{subject} kennt nur cmd.exe: DOS meldet „Befehl oder Dateiname nicht gefunden“."},
-    {BatchProblem::PathModifier, 4, "%~ kennt nur cmd.exe: DOS setzt hier keinen Namen und keinen Pfad ein."},
-    {BatchProblem::ErrorlevelVariable, 4,
-     "Die Variable {subject} setzt nur cmd.exe: in DOS ist sie leer. Den Rückgabewert prüft IF ERRORLEVEL."},
-    {BatchProblem::DynamicVariable, 4, "Die Variable {subject} setzt nur cmd.exe: in DOS ist sie leer."},
-    {BatchProblem::SetArithmetic, 4,
+    {BatchProblem::DirectoryStack, 4, Dos, true,
+     "{subject} kennt MS-DOS nicht: es meldet „Befehl oder Dateiname nicht gefunden“. FreeDOS und cmd.exe "
+     "kennen PUSHD und POPD."},
+    {BatchProblem::PathModifier, 4, Dos, false, "%~ kennt nur cmd.exe: DOS setzt hier keinen Namen und keinen Pfad ein."},
+    {BatchProblem::ErrorlevelVariable, 4, Dos, true,
+     "Die Variable {subject} kennt MS-DOS nicht: dort ist sie leer. Den Rückgabewert prüft IF ERRORLEVEL. "
+     "FreeDOS und cmd.exe setzen %ERRORLEVEL%."},
+    {BatchProblem::FolderVariable, 4, Dos, true,
+     "Die Variable {subject} kennt MS-DOS nicht: dort ist sie leer. FreeDOS und cmd.exe setzen darin den "
+     "aktuellen Ordner."},
+    {BatchProblem::DynamicVariable, 4, Dos, false, "Die Variable {subject} setzt nur cmd.exe: in DOS ist sie leer."},
+    {BatchProblem::PartOfVariable, 4, Dos, false,
+     "{subject} nimmt nur in cmd.exe einen Teil einer Variablen oder ersetzt darin: DOS sucht eine Variable "
+     "mit diesem ganzen Namen und setzt meist nichts ein."},
+    {BatchProblem::DelayedVariable, 4, Dos, false,
+     "{subject} setzt nur cmd.exe mit verzögerter Erweiterung ein: DOS lässt den Text so stehen, wie er "
+     "ist."},
+    {BatchProblem::AllParameters, 4, Dos, false,
+     "%* kennt nur cmd.exe: DOS setzt hier nicht alle Parameter ein, sondern liest ein einzelnes %. Für DOS "
+     "schreibt man %1 %2 %3 … %9."},
+    {BatchProblem::SetArithmetic, 4, Dos, false,
      "SET /A rechnet nur in cmd.exe: DOS rechnet nicht, sondern legt eine Variable mit „/A“ im Namen an."},
-    {BatchProblem::SetPrompt, 4,
+    {BatchProblem::SetPrompt, 4, Dos, false,
      "SET /P fragt nur in cmd.exe nach einer Eingabe: DOS fragt nicht, sondern legt eine Variable mit „/P“ "
      "im Namen an."},
-    {BatchProblem::ForSwitch, 4, "FOR {subject} kennt nur cmd.exe: DOS meldet einen Syntaxfehler."},
-    {BatchProblem::CallLabel, 4,
+    {BatchProblem::ForSwitch, 4, Dos, false, "FOR {subject} kennt nur cmd.exe: DOS meldet einen Syntaxfehler."},
+    {BatchProblem::CallLabel, 4, Dos, false,
      "CALL zu einer Sprungmarke kennt nur cmd.exe: DOS sucht ein Programm {subject} und meldet „Befehl oder "
      "Dateiname nicht gefunden“."},
-    {BatchProblem::GotoEof, 4,
+    {BatchProblem::GotoEof, 4, Dos, false,
      "GOTO :EOF kennt nur cmd.exe: DOS sucht eine Sprungmarke EOF und bricht mit „Sprungmarke nicht "
      "gefunden“ ab."},
-    {BatchProblem::ExitBatch, 4,
-     "EXIT /B kennt nur cmd.exe: DOS beendet mit EXIT den Befehlsinterpreter, nicht nur die Batchdatei."},
-    {BatchProblem::Block, 4,
+    {BatchProblem::ExitBatch, 4, Dos, false,
+     "EXIT /B kennt nur cmd.exe: DOS beendet mit EXIT jeden COMMAND.COM, der nicht mit /P gestartet wurde, "
+     "also den ganzen Befehlsinterpreter und nicht nur die Batchdatei; im ständigen COMMAND.COM tut EXIT "
+     "nichts, und die Batchdatei läuft weiter. Die eingebaute Befehlszeile von DOSBox schließt das "
+     "DOSBox-Fenster."},
+    {BatchProblem::Block, 4, Dos, false,
      "Blöcke in Klammern über mehrere Zeilen kennt nur cmd.exe: DOS führt jede Zeile für sich aus und meldet "
      "„Befehl oder Dateiname nicht gefunden“."},
-    {BatchProblem::AndThen, 4,
+    {BatchProblem::AndThen, 4, Dos, false,
      "&& kennt nur cmd.exe: DOS führt den zweiten Befehl nicht aus, sondern gibt den Rest der Zeile dem "
      "ersten mit."},
-    {BatchProblem::OrElse, 4, "|| kennt nur cmd.exe: DOS liest daraus zwei Pipes und führt die Zeile nicht wie gedacht aus."},
-    {BatchProblem::CommandSeparator, 4,
+    {BatchProblem::OrElse, 4, Dos, false,
+     "|| kennt nur cmd.exe: DOS liest daraus eine Pipe in einen leeren Befehl und führt die Zeile nicht wie "
+     "gedacht aus."},
+    {BatchProblem::CommandSeparator, 4, Dos, false,
      "& zwischen Befehlen kennt nur cmd.exe: DOS führt den zweiten Befehl nicht aus, sondern gibt den Rest "
      "der Zeile dem ersten mit."},
-    {BatchProblem::LonePercent, 5,
+    {BatchProblem::LonePercent, 5, Dos, false,
      "Ein einzelnes % ohne Variable: DOS lässt es weg. Ein Prozentzeichen schreibt man %%."},
-    {BatchProblem::PercentPair, 5,
+    {BatchProblem::PercentPair, 5, Dos, false,
      "DOS hält „%{subject}%“ für eine Variable und setzt ihren Wert ein, meist nichts. Ein Prozentzeichen "
      "schreibt man %%."},
-    {BatchProblem::OddQuotes, 6,
-     "Ungerade Zahl von Anführungszeichen: DOS liest den Rest der Zeile als Text in Anführungszeichen, "
-     "auch <, > und |."},
+    {BatchProblem::OddQuote, 6, Dos, false,
+     "Das letzte Anführungszeichen hat kein Gegenstück: MS-DOS leitet das folgende <, > oder | trotzdem um, "
+     "FreeDOS und die eingebaute Befehlszeile von DOSBox lesen den Rest der Zeile als Text in "
+     "Anführungszeichen und leiten nicht um."},
+    {BatchProblem::RemRedirection, 7, Dos, false,
+     "Auch in einer REM-Zeile leitet DOS {subject} um, bevor es den Befehl liest: <, > und | lesen dort "
+     "Dateien, legen Dateien an oder starten Programme. Ein solcher Kommentar gehört in eine Zeile mit ::."},
+    {BatchProblem::TextAfterEnd, 8, Dos, false,
+     "Nach dem Zeichen Strg+Z steht noch Text: MS-DOS liest die Batchdatei nur bis zu diesem Zeichen und "
+     "führt den Text nie aus, FreeDOS und die eingebaute Befehlszeile von DOSBox führen ihn aus."},
+    {BatchProblem::ForeignCharacters, 9, Both, false,
+     "DOS zeigt „{subject}“ als „{shown}“{more}: Die Datei hat den Zeichensatz Windows (ANSI), DOS liest sie "
+     "als OEM 850, und ein Dateiname mit solchen Zeichen meint dort eine andere Datei. Abhilfe: Datei > "
+     "Zeichensatz > DOS (OEM 850). Zeigt schon das Textfeld die Zeichen falsch, liest Datei > Zeichensatz > "
+     "Als DOS-Text lesen die Datei richtig."},
 };
 
 // The table lists the problems in their order.
@@ -77,15 +127,32 @@ constexpr bool InProblemOrder()
     for (size_t i = 0; i < std::size(ProblemTexts); ++i)
         if (ProblemTexts[i].Problem != BatchProblem(i))
             return false;
-    return std::size(ProblemTexts) == size_t(BatchProblem::OddQuotes) + 1;
+    return std::size(ProblemTexts) == size_t(BatchProblem::ForeignCharacters) + 1;
 }
 static_assert(InProblemOrder());
+static_assert(std::size(ProblemTexts) <= 64, "one bit for each problem");
 
 const ProblemText &TextOf(BatchProblem problem) { return ProblemTexts[size_t(problem)]; }
+
+// The commands of COMMAND.COM and cmd.exe, for a "&" that stands between two of them.
+constexpr std::u16string_view CommandWords[] = {
+    u"ASSOC", u"BREAK", u"CALL",     u"CD",    u"CHCP",   u"CHDIR", u"CLS",    u"COLOR", u"COPY",     u"CTTY",
+    u"DATE",  u"DEL",   u"DIR",      u"ECHO",  u"ENDLOCAL", u"ERASE", u"EXIT", u"FOR",   u"FTYPE",    u"GOTO",
+    u"IF",    u"LH",    u"LOADHIGH", u"MD",    u"MKDIR",  u"MKLINK", u"MOVE",  u"PATH",  u"PAUSE",    u"POPD",
+    u"PROMPT", u"PUSHD", u"RD",      u"REM",   u"REN",    u"RENAME", u"RMDIR", u"SET",   u"SETLOCAL", u"SHIFT",
+    u"START", u"TIME",  u"TITLE",    u"TYPE",  u"VER",    u"VERIFY", u"VOL",
+};
+
+constexpr std::u16string_view ComparisonWords[] = {u"EQU", u"NEQ", u"LSS", u"LEQ", u"GTR", u"GEQ"};
+constexpr std::u16string_view DynamicVariables[] = {u"DATE", u"TIME", u"RANDOM"};
+// The commands of 4DOS whose words are text, not commands.
+constexpr std::u16string_view FourDosTextCommands[] = {u"ECHO", u"ECHOS", u"ECHOERR", u"ECHOSERR", u"SCREEN",
+                                                       u"SCRPUT", u"VSCRPUT", u"INPUT", u"INKEY"};
 
 // MS-DOS tells labels apart by this many characters.
 constexpr size_t LabelSignificance = 8;
 constexpr char16_t ParagraphSeparator = 0x2029;
+constexpr char16_t EndOfFile = 0x1A; // Ctrl+Z
 constexpr size_t None = std::u16string_view::npos;
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
@@ -103,6 +170,8 @@ bool IsAlphanumeric(char16_t c)
 {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
 }
+
+bool IsNameStart(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_'; }
 
 // DOS sees names in capitals; the Latin-1 letters of both code pages follow the same rule.
 char16_t Capital(char16_t c)
@@ -145,6 +214,13 @@ size_t WordEnd(std::u16string_view line, size_t p)
     return p;
 }
 
+size_t BlankEnd(std::u16string_view line, size_t p)
+{
+    while (p < line.size() && !IsBlank(line[p]))
+        ++p;
+    return p;
+}
+
 // An operand of IF: up to a delimiter, with quoted parts taken whole.
 size_t OperandEnd(std::u16string_view line, size_t p)
 {
@@ -169,6 +245,15 @@ bool IsWordAt(std::u16string_view line, size_t p, std::u16string_view keyword)
     return p + keyword.size() == line.size() || !IsWordCharacter(line[p + keyword.size()]);
 }
 
+template <size_t N>
+std::u16string_view WordOfAt(std::u16string_view line, size_t p, const std::u16string_view (&words)[N])
+{
+    for (const std::u16string_view word : words)
+        if (IsWordAt(line, p, word))
+            return line.substr(p, word.size());
+    return {};
+}
+
 // A switch "/X" at p.
 bool IsSwitchAt(std::u16string_view line, size_t p, char16_t letter)
 {
@@ -188,21 +273,39 @@ LabelKey KeyOf(std::u16string_view name)
     return key;
 }
 
+constexpr std::uint64_t HashStart = 14695981039346656037ull;
+constexpr std::uint64_t HashFactor = 1099511628211ull;
+
 struct LabelKeyHash {
     size_t operator()(const LabelKey &key) const
     {
-        std::uint64_t hash = 14695981039346656037ull;
+        std::uint64_t hash = HashStart;
         for (const char16_t c : key)
-            hash = (hash ^ c) * 1099511628211ull;
+            hash = (hash ^ c) * HashFactor;
         return size_t(hash);
     }
 };
 
-enum class LineKind { Comment, Label, Command };
+// Whole names, compared as DOS compares them: without regard to case.
+struct NameHash {
+    size_t operator()(std::u16string_view name) const
+    {
+        std::uint64_t hash = HashStart;
+        for (const char16_t c : name)
+            hash = (hash ^ Capital(c)) * HashFactor;
+        return size_t(hash);
+    }
+};
+
+struct NameEqual {
+    bool operator()(std::u16string_view a, std::u16string_view b) const { return EqualIgnoringCase(a, b); }
+};
+
+enum class LineKind { Comment, Remark, Label, Command };
 
 struct LineStart {
     LineKind Kind;
-    size_t At; // a label's name, or the command after blanks and "@"
+    size_t At; // a label's name, a remark's text, or the command after blanks and "@"
 };
 
 LineStart Classify(std::u16string_view line)
@@ -216,7 +319,7 @@ LineStart Classify(std::u16string_view line)
     while (p < line.size() && (line[p] == u'@' || IsBlank(line[p])))
         ++p;
     if (IsWordAt(line, p, u"REM"))
-        return {LineKind::Comment, p};
+        return {LineKind::Remark, p + 3};
     return {LineKind::Command, p};
 }
 
@@ -246,12 +349,16 @@ BatchFinding Found(BatchProblem problem, std::u16string_view subject)
 
 struct Label {
     std::u16string_view Name;
-    size_t Line;
+    size_t Line = 0;
+    bool Named = false; // a jump names it
 };
 
-using Labels = std::unordered_map<LabelKey, Label, LabelKeyHash>;
+struct Labels {
+    std::unordered_map<LabelKey, Label, LabelKeyHash> ByKey;                        // what MS-DOS's GOTO finds
+    std::unordered_map<std::u16string_view, Label, NameHash, NameEqual> ByName;     // what the others find
+};
 
-// The first label of each key, as MS-DOS's GOTO searches from the top of the file.
+// The first label of each key and of each name, as GOTO searches from the top of the file.
 Labels CollectLabels(std::u16string_view text)
 {
     Labels labels;
@@ -260,16 +367,16 @@ Labels CollectLabels(std::u16string_view text)
         if (start.Kind != LineKind::Label)
             return;
         const std::u16string_view name = LabelName(line, start.At);
-        if (!name.empty())
-            labels.try_emplace(KeyOf(name), Label{name, number});
+        if (name.empty())
+            return;
+        labels.ByKey.try_emplace(KeyOf(name), Label{name, number});
+        labels.ByName.try_emplace(name, Label{name, number});
     });
     return labels;
 }
 
-static_assert(size_t(BatchProblem::OddQuotes) < 32, "one bit for each problem");
-
 // The findings of one line: in check order, each problem once (a cmd.exe variable once
-// for each name), and none of check 4 where the dialect knows cmd.exe's constructs.
+// for each name), and only those of the dialect's checks.
 class LineFindings
 {
 public:
@@ -284,9 +391,9 @@ public:
 
     void Add(BatchFinding finding)
     {
-        if (Dialect == BatchDialect::FourDos && CheckOf(finding.Problem) == 4)
+        if (!ReportedFor(finding.Problem, Dialect))
             return;
-        const auto bit = std::uint32_t(1) << unsigned(finding.Problem);
+        const auto bit = std::uint64_t(1) << unsigned(finding.Problem);
         if (finding.Problem == BatchProblem::DynamicVariable) {
             for (size_t i = First; i < All.size(); ++i)
                 if (All[i].Problem == finding.Problem && EqualIgnoringCase(All[i].Subject, finding.Subject))
@@ -306,32 +413,95 @@ private:
     BatchDialect Dialect;
     size_t Line = 0;
     size_t First = 0;
-    std::uint32_t Seen = 0;
+    std::uint64_t Seen = 0;
 };
+
+// A jump's target as written, and whether a colon came before it.
+struct Jump {
+    std::u16string_view Target;
+    bool Colon = false;
+};
+
+// A block's closing parenthesis is not part of the label: "GOTO :ENDE)".
+std::u16string_view WithoutClosingParentheses(std::u16string_view target)
+{
+    while (!target.empty() && target.back() == u')')
+        target.remove_suffix(1);
+    return target;
+}
+
+// COMMAND.COM's GOTO at p (after "GOTO"): the word after delimiters and a colon.
+Jump ReadDosJump(std::u16string_view line, size_t p)
+{
+    Jump jump;
+    p = SkipDelimiters(line, p);
+    jump.Colon = p < line.size() && line[p] == u':';
+    if (jump.Colon)
+        ++p;
+    jump.Target = WithoutClosingParentheses(line.substr(p, WordEnd(line, p) - p));
+    return jump;
+}
+
+// 4DOS's GOTO and GOSUB at p: switches skipped, a leading "@" or ":" and trailing ":", "=",
+// "+", "[" or "/" dropped, the first word delimited by blanks.
+Jump ReadFourDosJump(std::u16string_view line, size_t p)
+{
+    p = SkipBlanks(line, p);
+    while (p < line.size() && line[p] == u'/')
+        p = SkipBlanks(line, BlankEnd(line, p));
+    Jump jump;
+    if (p < line.size() && line[p] == u'@')
+        ++p;
+    jump.Colon = p < line.size() && line[p] == u':';
+    if (jump.Colon)
+        ++p;
+    std::u16string_view target = WithoutClosingParentheses(line.substr(p, BlankEnd(line, p) - p));
+    while (!target.empty() && std::u16string_view(u":=+[/").find(target.back()) != None)
+        target.remove_suffix(1);
+    jump.Target = target;
+    return jump;
+}
 
 // What a command line leads to after its IF conditions and FOR loops.
 struct Command {
     size_t CodeEnd = 0;             // where ECHO begins, whose text is only printed; else the line's end
     bool Goto = false;
-    bool Colon = false;             // GOTO :label
-    std::u16string_view Target;
+    Jump Target;
 };
+
+// A block's opening parentheses before a command: "(GOTO ENDE)".
+size_t SkipOpenings(std::u16string_view line, size_t p)
+{
+    while (p < line.size() && (line[p] == u'(' || IsBlank(line[p])))
+        ++p;
+    return p;
+}
 
 // Skips an IF condition at p (after "IF"); None when it cannot be read.
 size_t SkipCondition(std::u16string_view line, size_t p, std::vector<BatchFinding> &found)
 {
     p = SkipDelimiters(line, p);
-    if (IsSwitchAt(line, p, u'I')) {
-        found.push_back(Found(BatchProblem::IfIgnoreCase, line.substr(p, 2)));
-        p = SkipDelimiters(line, p + 2);
+    for (int word = 0; word < 2; ++word) { // "/I NOT" and "NOT /I"
+        if (IsSwitchAt(line, p, u'I')) {
+            found.push_back(Found(BatchProblem::IfIgnoreCase, line.substr(p, 2)));
+            p = SkipDelimiters(line, p + 2);
+        }
+        if (IsWordAt(line, p, u"NOT"))
+            p = SkipDelimiters(line, p + 3);
     }
-    if (IsWordAt(line, p, u"NOT"))
-        p = SkipDelimiters(line, p + 3);
     if (IsWordAt(line, p, u"ERRORLEVEL"))
         return SkipDelimiters(line, OperandEnd(line, SkipDelimiters(line, p + 10)));
     if (IsWordAt(line, p, u"EXIST"))
         return SkipDelimiters(line, OperandEnd(line, SkipDelimiters(line, p + 5)));
+    if (IsWordAt(line, p, u"DEFINED")) {
+        found.push_back(Found(BatchProblem::IfDefined, line.substr(p, 7)));
+        return SkipDelimiters(line, OperandEnd(line, SkipDelimiters(line, p + 7)));
+    }
     p = SkipBlanks(line, OperandEnd(line, p));
+    if (const std::u16string_view comparison = WordOfAt(line, p, ComparisonWords); !comparison.empty()) {
+        found.push_back(Found(BatchProblem::IfCompare, comparison));
+        return SkipDelimiters(line, OperandEnd(line, SkipDelimiters(line, p + 3)));
+    }
     if (p + 1 >= line.size() || line[p] != u'=' || line[p + 1] != u'=')
         return None;
     return SkipDelimiters(line, OperandEnd(line, SkipBlanks(line, p + 2)));
@@ -357,12 +527,8 @@ void ReadFinalCommand(std::u16string_view line, size_t p, Command &command, std:
     if (IsWordAt(line, p, u"ECHO")) {
         command.CodeEnd = p;
     } else if (IsWordAt(line, p, u"GOTO")) {
-        size_t q = SkipDelimiters(line, p + 4);
         command.Goto = true;
-        command.Colon = q < line.size() && line[q] == u':';
-        if (command.Colon)
-            ++q;
-        command.Target = line.substr(q, WordEnd(line, q) - q);
+        command.Target = ReadDosJump(line, p + 4);
     } else if (IsWordAt(line, p, u"CALL")) {
         const size_t q = SkipDelimiters(line, p + 4);
         if (q < line.size() && line[q] == u':')
@@ -375,6 +541,8 @@ void ReadFinalCommand(std::u16string_view line, size_t p, Command &command, std:
             found.push_back(Found(BatchProblem::SetPrompt, line.substr(q, 2)));
     } else if (IsWordAt(line, p, u"SETLOCAL") || IsWordAt(line, p, u"ENDLOCAL")) {
         found.push_back(Found(BatchProblem::LocalEnvironment, line.substr(p, 8)));
+    } else if (IsWordAt(line, p, u"PUSHD") || IsWordAt(line, p, u"POPD")) {
+        found.push_back(Found(BatchProblem::DirectoryStack, line.substr(p, WordEnd(line, p) - p)));
     } else if (IsWordAt(line, p, u"EXIT")) {
         const size_t q = SkipDelimiters(line, p + 4);
         if (IsSwitchAt(line, q, u'B'))
@@ -382,22 +550,55 @@ void ReadFinalCommand(std::u16string_view line, size_t p, Command &command, std:
     }
 }
 
+// The first GOTO after p that starts a command, outside quotes: where a condition cannot
+// be read, its jump is still checked.
+size_t FindGoto(std::u16string_view line, size_t p)
+{
+    bool quoted = false;
+    for (; p < line.size(); ++p) {
+        if (line[p] == u'"')
+            quoted = !quoted;
+        else if (!quoted && (IsDelimiter(line[p]) || line[p] == u'(') && IsWordAt(line, p + 1, u"GOTO"))
+            return p + 1;
+    }
+    return None;
+}
+
 Command ReadCommand(std::u16string_view line, size_t p, std::vector<BatchFinding> &found)
 {
     Command command;
     command.CodeEnd = line.size();
-    for (;;) {
+    for (p = SkipOpenings(line, p);; p = SkipOpenings(line, p)) {
+        const size_t start = p;
         if (IsWordAt(line, p, u"IF"))
             p = SkipCondition(line, p + 2, found);
         else if (IsWordAt(line, p, u"FOR"))
             p = SkipLoop(line, p + 3, found);
         else
             break;
-        if (p == None)
+        if (p == None) {
+            const size_t jump = FindGoto(line, start);
+            if (jump != None) {
+                command.Goto = true;
+                command.Target = ReadDosJump(line, jump + 4);
+            }
             return command;
+        }
     }
     ReadFinalCommand(line, p, command, found);
     return command;
+}
+
+// A "&" that plainly stands between two commands: blanks on both sides and a command
+// after them. Elsewhere COMMAND.COM and cmd.exe alike may take it as an ordinary character.
+bool SeparatesCommands(std::u16string_view line, size_t at, size_t end)
+{
+    if (at == 0 || !IsBlank(line[at - 1]) || at + 1 >= end || !IsBlank(line[at + 1]))
+        return false;
+    size_t next = SkipBlanks(line, at + 1);
+    if (next < end && line[next] == u'@')
+        ++next;
+    return !WordOfAt(line, next, CommandWords).empty();
 }
 
 // &&, || and & outside quotes, and a block opened at the line's end. Without quotes,
@@ -412,11 +613,10 @@ void CheckSeparators(std::u16string_view line, size_t commandAt, size_t end, boo
         } else if (quoted) {
             continue;
         } else if (c == u'&') {
-            if (i + 1 < end && line[i + 1] == u'&') {
+            if (i + 1 < end && line[i + 1] == u'&')
                 findings.Add(BatchProblem::AndThen, line.substr(i++, 2));
-            } else if (i == 0 || line[i - 1] != u'>') { // 2>&1 is a redirection, not a separator
+            else if (SeparatesCommands(line, i, end))
                 findings.Add(BatchProblem::CommandSeparator, line.substr(i, 1));
-            }
         } else if (c == u'|' && i + 1 < end && line[i + 1] == u'|') {
             findings.Add(BatchProblem::OrElse, line.substr(i++, 2));
         }
@@ -424,25 +624,11 @@ void CheckSeparators(std::u16string_view line, size_t commandAt, size_t end, boo
     size_t last = end;
     while (last > commandAt && IsBlank(line[last - 1]))
         --last;
-    // A line "(" or "IF ... (" opens a block; ") ELSE (" continues one already reported.
-    if (!quoted && last > commandAt && line[last - 1] == u'(' && line[commandAt] != u')')
+    // A line "(" or "IF ... (" opens a block; ") ELSE (" continues one already reported, and
+    // "(ECHO text)" closes on its own line.
+    if (!quoted && last > commandAt && line[last - 1] == u'(' && line[commandAt] != u')'
+        && line.find(u')', end) == None)
         findings.Add(BatchProblem::Block, line.substr(last - 1, 1));
-}
-
-constexpr std::u16string_view DynamicVariables[] = {u"CD", u"DATE", u"TIME", u"RANDOM"};
-
-// 4DOS and NDOS variables: %NAME (a closing "%" is optional), %@FUNCTION[...], %[NAME],
-// and the one-character ones.
-bool StartsFourDosVariable(char16_t c)
-{
-    return IsAlphanumeric(c) || std::u16string_view(u"_@[#$&*?=+").find(c) != None;
-}
-
-size_t FourDosVariableEnd(std::u16string_view line, size_t p)
-{
-    while (p < line.size() && (IsAlphanumeric(line[p]) || line[p] == u'_'))
-        ++p;
-    return p < line.size() && line[p] == u'%' ? p + 1 : p;
 }
 
 // A line reports each problem of check 5 once: the first of its kind.
@@ -454,26 +640,39 @@ void AddOnce(std::vector<BatchFinding> &found, const BatchFinding &finding)
     found.push_back(finding);
 }
 
-// COMMAND.COM: %% and %0..%9 are fine, %NAME% is a variable (cmd.exe's own in front of
-// the ECHO text are reported), any other "%" is dropped.
-void CheckPercents(std::u16string_view line, size_t codeEnd, BatchDialect dialect, LineFindings &findings,
-                   std::vector<BatchFinding> &percents)
+// "NAME:~0,3" and "NAME:a=b": cmd.exe's part of a variable and its replacement.
+bool IsPartOfVariable(std::u16string_view name)
+{
+    const size_t colon = name.find(u':');
+    if (colon == None || colon == 0 || !IsNameStart(name[0]))
+        return false;
+    const std::u16string_view rest = name.substr(colon + 1);
+    return (!rest.empty() && rest[0] == u'~') || rest.find(u'=') != None;
+}
+
+// A variable name between two "%", of cmd.exe's that DOS leaves empty.
+void CheckVariableName(std::u16string_view variable, std::u16string_view name, LineFindings &findings)
+{
+    if (EqualIgnoringCase(name, u"ERRORLEVEL"))
+        findings.Add(BatchProblem::ErrorlevelVariable, variable);
+    else if (EqualIgnoringCase(name, u"CD"))
+        findings.Add(BatchProblem::FolderVariable, variable);
+    for (const std::u16string_view dynamic : DynamicVariables)
+        if (EqualIgnoringCase(name, dynamic))
+            findings.Add(BatchProblem::DynamicVariable, variable);
+}
+
+// COMMAND.COM: %% and %0..%9 are fine, %NAME% is a variable (cmd.exe's own are reported,
+// also in the text of ECHO, which DOS prints without them), any other "%" is dropped.
+void CheckPercents(std::u16string_view line, LineFindings &findings, std::vector<BatchFinding> &percents)
 {
     for (size_t i = line.find(u'%'); i != None; i = line.find(u'%', i)) {
         const char16_t next = i + 1 < line.size() ? line[i + 1] : u'\0';
         if (next == u'%' || (next >= u'0' && next <= u'9')) {
             i += 2;
-        } else if (next == u'~') {
-            if (i < codeEnd)
-                findings.Add(BatchProblem::PathModifier, line.substr(i, 2));
+        } else if (next == u'~' || next == u'*') {
+            findings.Add(next == u'~' ? BatchProblem::PathModifier : BatchProblem::AllParameters, line.substr(i, 2));
             i += 2;
-        } else if (dialect == BatchDialect::FourDos) {
-            if (StartsFourDosVariable(next)) {
-                i = FourDosVariableEnd(line, i + 2);
-            } else {
-                AddOnce(percents, Found(BatchProblem::LonePercent, line.substr(i, 1)));
-                ++i;
-            }
         } else {
             const size_t close = line.find(u'%', i + 1);
             if (close == None) {
@@ -481,46 +680,128 @@ void CheckPercents(std::u16string_view line, size_t codeEnd, BatchDialect dialec
                 return;
             }
             const std::u16string_view name = line.substr(i + 1, close - i - 1);
-            if (name.find_first_of(u" \t") != None) {
+            const std::u16string_view variable = line.substr(i, close - i + 1);
+            if (IsPartOfVariable(name))
+                findings.Add(BatchProblem::PartOfVariable, variable);
+            else if (name.find_first_of(u" \t") != None)
                 AddOnce(percents, Found(BatchProblem::PercentPair, name));
-            } else if (i < codeEnd) {
-                if (EqualIgnoringCase(name, u"ERRORLEVEL"))
-                    findings.Add(BatchProblem::ErrorlevelVariable, line.substr(i, close - i + 1));
-                for (const std::u16string_view dynamic : DynamicVariables)
-                    if (EqualIgnoringCase(name, dynamic))
-                        findings.Add(BatchProblem::DynamicVariable, line.substr(i, close - i + 1));
-            }
+            else
+                CheckVariableName(variable, name, findings);
             i = close + 1;
         }
     }
 }
 
-void CheckJump(const Command &command, const Labels &labels, LineFindings &findings)
+// "!NAME!", which only cmd.exe's delayed expansion replaces; "!!!" around words is not.
+void CheckDelayedVariables(std::u16string_view line, LineFindings &findings)
 {
-    // A target built from variables cannot be known here.
-    if (!command.Goto || command.Target.empty() || command.Target.find(u'%') != None)
-        return;
-    const auto label = labels.find(KeyOf(command.Target));
-    if (label == labels.end()) {
-        const bool endOfFile = command.Colon && EqualIgnoringCase(command.Target, u"EOF");
-        findings.Add(endOfFile ? BatchProblem::GotoEof : BatchProblem::MissingLabel, command.Target);
-    } else if (!EqualIgnoringCase(label->second.Name, command.Target)) {
-        findings.Add(BatchFinding{0, BatchProblem::ReachesOtherLabel, command.Target, label->second.Name,
-                                  label->second.Line});
+    for (size_t i = line.find(u'!'); i != None; i = line.find(u'!', i + 1)) {
+        if ((i > 0 && line[i - 1] == u'!') || i + 1 >= line.size() || !IsNameStart(line[i + 1]))
+            continue;
+        size_t end = i + 1;
+        while (end < line.size() && (IsAlphanumeric(line[end]) || line[end] == u'_'))
+            ++end;
+        if (end < line.size() && line[end] == u':')
+            while (end < line.size() && line[end] != u'!' && !IsBlank(line[end]))
+                ++end;
+        if (end < line.size() && line[end] == u'!' && (end + 1 == line.size() || line[end + 1] != u'!')) {
+            findings.Add(BatchProblem::DelayedVariable, line.substr(i, end - i + 1));
+            i = end;
+        }
     }
 }
 
+// MS-DOS opens no quotation at a last, unmatched quote; FreeDOS and DOSBox quote to the
+// line's end. That differs only where a redirection follows.
+void CheckQuotes(std::u16string_view line, size_t quotes, LineFindings &findings)
+{
+    if (quotes % 2 == 0)
+        return;
+    const size_t last = line.rfind(u'"');
+    if (line.find_first_of(u"<>|", last) != None)
+        findings.Add(BatchProblem::OddQuote, line.substr(last, 1));
+}
+
+// COMMAND.COM redirects before it looks at the command, so a REM line's <, > and | act.
+void CheckRemark(std::u16string_view line, size_t at, LineFindings &findings)
+{
+    bool quoted = false;
+    for (size_t i = at; i < line.size(); ++i) {
+        if (line[i] == u'"')
+            quoted = !quoted;
+        else if (!quoted && (line[i] == u'<' || line[i] == u'>' || line[i] == u'|'))
+            return findings.Add(BatchProblem::RemRedirection, line.substr(i, 1));
+    }
+}
+
+void CheckJump(const Jump &jump, BatchDialect dialect, Labels &labels, LineFindings &findings)
+{
+    // A target built from variables cannot be known here.
+    if (jump.Target.empty() || jump.Target.find(u'%') != None)
+        return;
+    const auto named = labels.ByName.find(jump.Target);
+    if (named != labels.ByName.end())
+        named->second.Named = true;
+    if (dialect == BatchDialect::FourDos) {
+        // 4DOS ends the file at GOTO EOF where no label EOF stands.
+        if (named == labels.ByName.end() && !EqualIgnoringCase(jump.Target, u"EOF"))
+            findings.Add(BatchProblem::MissingLabel, jump.Target);
+        return;
+    }
+    const auto label = labels.ByKey.find(KeyOf(jump.Target));
+    if (label == labels.ByKey.end()) {
+        const bool endOfFile = jump.Colon && EqualIgnoringCase(jump.Target, u"EOF");
+        findings.Add(endOfFile ? BatchProblem::GotoEof : BatchProblem::MissingLabel, jump.Target);
+    } else if (!EqualIgnoringCase(label->second.Name, jump.Target)) {
+        BatchFinding finding = Found(BatchProblem::ReachesOtherLabel, jump.Target);
+        finding.Other = label->second.Name;
+        finding.OtherLine = label->second.Line;
+        findings.Add(finding);
+    }
+}
+
+// 4DOS: every GOTO and GOSUB that starts a command, the commands parted by "^", except in
+// commands that only print their words and in quotes (an alias's back-quoted commands run
+// only where the alias is used).
+void CheckFourDosJumps(std::u16string_view line, size_t at, Labels &labels, LineFindings &findings)
+{
+    char16_t quote = 0; // a double quote or 4DOS's back-quote, while one is open
+    bool text = false;
+    for (size_t p = at; p < line.size(); ++p) {
+        const char16_t c = line[p];
+        if (c == quote) {
+            quote = 0;
+        } else if (quote) {
+            continue;
+        } else if (c == u'"' || c == u'`') {
+            quote = c;
+        } else if (c == u'^') {
+            text = false;
+        } else if (!text && (p == at || IsBlank(line[p - 1]) || line[p - 1] == u'^' || line[p - 1] == u'(')) {
+            if (!WordOfAt(line, p, FourDosTextCommands).empty())
+                text = true;
+            else if (IsWordAt(line, p, u"GOTO"))
+                CheckJump(ReadFourDosJump(line, p + 4), BatchDialect::FourDos, labels, findings);
+            else if (IsWordAt(line, p, u"GOSUB"))
+                CheckJump(ReadFourDosJump(line, p + 5), BatchDialect::FourDos, labels, findings);
+        }
+    }
+}
+
+// A label line reports a second definition of a name; whether a jump names it is known
+// only at the file's end.
 void CheckLabel(std::u16string_view line, size_t at, size_t number, const Labels &labels, LineFindings &findings)
 {
     const std::u16string_view name = LabelName(line, at);
     if (name.empty())
         return;
-    const Label &first = labels.at(KeyOf(name));
+    const Label &first = labels.ByName.at(name);
     if (first.Line == number)
         return;
-    const bool same = EqualIgnoringCase(first.Name, name);
-    findings.Add(BatchFinding{0, same ? BatchProblem::SameLabel : BatchProblem::LabelsAlike, name, first.Name,
-                              first.Line});
+    BatchFinding finding = Found(BatchProblem::SameLabel, name);
+    finding.Other = first.Name;
+    finding.OtherLine = first.Line;
+    findings.Add(finding);
 }
 
 // What the scans of a line need to look for, found in one pass without branches.
@@ -528,6 +809,8 @@ struct LineMarks {
     size_t Quotes = 0;
     bool Percent = false;
     bool Separator = false; // & or |
+    bool Exclamation = false;
+    bool Foreign = false;   // a character outside ASCII
 };
 
 LineMarks MarksOf(std::u16string_view line)
@@ -537,8 +820,89 @@ LineMarks MarksOf(std::u16string_view line)
         marks.Quotes += c == u'"';
         marks.Percent |= c == u'%';
         marks.Separator |= (c == u'&') | (c == u'|');
+        marks.Exclamation |= c == u'!';
+        marks.Foreign |= c >= 0x80;
     }
     return marks;
+}
+
+// What DOS shows for a character that Windows writes as its byte in Windows-1252.
+char16_t ShownByDos(char16_t c)
+{
+    const int byte = UnicodeToAnsi(c);
+    return byte < 0 ? u'?' : ByteToUnicode(CharacterSet::Oem850, (unsigned char)byte);
+}
+
+// Byte 0xFF, DOS's invisible blank ("ECHO ÿ" prints an empty line): put there on purpose.
+constexpr char16_t DosBlank = 0x00A0;
+
+// The lines with characters that DOS shows otherwise than Windows: the first is reported,
+// with the number of the others.
+class ForeignLines
+{
+public:
+    ForeignLines(std::vector<BatchFinding> &all, CharacterSet set) : All(all), Set(set) {}
+
+    void Add(std::u16string_view line, LineFindings &findings)
+    {
+        if (Set != CharacterSet::Ansi)
+            return;
+        if (First != None) {
+            All[First].Count += std::any_of(line.begin(), line.end(), [](char16_t c) { return c >= 0x80 && ShownByDos(c) != DosBlank; });
+            return;
+        }
+        const auto c = std::find_if(line.begin(), line.end(), [](char16_t c) { return c >= 0x80 && ShownByDos(c) != DosBlank; });
+        if (c == line.end())
+            return;
+        BatchFinding finding = Found(BatchProblem::ForeignCharacters, line.substr(size_t(c - line.begin()), 1));
+        finding.Shown = ShownByDos(*c);
+        const size_t before = All.size();
+        findings.Add(finding);
+        if (All.size() > before)
+            First = before;
+    }
+
+private:
+    std::vector<BatchFinding> &All;
+    CharacterSet Set;
+    size_t First = None;
+};
+
+// The line where text follows the first Ctrl+Z, or 0 when only Ctrl+Z, blanks and line
+// ends do: old files are padded with Ctrl+Z to a block's end.
+size_t LineOfTextAfterEnd(std::u16string_view text, size_t end)
+{
+    const auto filler = [](char16_t c) {
+        return c == EndOfFile || IsBlank(c) || c == u'\r' || c == u'\n' || c == ParagraphSeparator;
+    };
+    const auto real = std::find_if_not(text.begin() + std::ptrdiff_t(end), text.end(), filler);
+    if (real == text.end())
+        return 0;
+    return size_t(1 + std::count_if(text.begin(), real, [](char16_t c) { return c == u'\n' || c == ParagraphSeparator; }));
+}
+
+// Findings of labels defined twice that no jump names are no findings: such lines are
+// often comments.
+void DropUnnamedSameLabels(std::vector<BatchFinding> &all, const Labels &labels)
+{
+    std::erase_if(all, [&](const BatchFinding &finding) {
+        return finding.Problem == BatchProblem::SameLabel && !labels.ByName.at(finding.Subject).Named;
+    });
+}
+
+// A file with many of cmd.exe's constructs that no DOS knows is cmd.exe's: one row says so.
+// FreeDOS's own scripts use those FreeDOS knows.
+void AddCmdScriptRow(std::vector<BatchFinding> &all)
+{
+    const auto cmd = size_t(std::count_if(all.begin(), all.end(), [](const BatchFinding &finding) {
+        return CheckOf(finding.Problem) == 4 && !TextOf(finding.Problem).FreeDosKnows;
+    }));
+    if (cmd <= CmdScriptThreshold)
+        return;
+    BatchFinding row = Found(BatchProblem::CmdScript, {});
+    row.Line = 1;
+    row.Count = cmd;
+    all.insert(all.begin(), row);
 }
 
 void AppendUtf8(std::string &out, std::u16string_view text)
@@ -565,6 +929,13 @@ void AppendUtf8(std::string &out, std::u16string_view text)
     }
 }
 
+std::string MoreLines(size_t count)
+{
+    if (count == 0)
+        return {};
+    return " … und in " + std::to_string(count) + (count == 1 ? " weiteren Zeile" : " weiteren Zeilen");
+}
+
 } // namespace
 
 BatchDialect DialectOf(std::string_view interpreter)
@@ -575,39 +946,77 @@ BatchDialect DialectOf(std::string_view interpreter)
 
 int CheckOf(BatchProblem problem) { return TextOf(problem).Check; }
 
-std::vector<BatchFinding> CheckBatchFile(std::u16string_view text, BatchDialect dialect)
+bool ReportedFor(BatchProblem problem, BatchDialect dialect)
 {
-    const Labels labels = CollectLabels(text);
+    return TextOf(problem).ReportedIn & (dialect == BatchDialect::FourDos ? FourDos : Dos);
+}
+
+std::vector<BatchFinding> CheckBatchFile(std::u16string_view whole, BatchDialect dialect, CharacterSet set)
+{
+    const size_t end = std::min(whole.find(EndOfFile), whole.size());
+    const std::u16string_view text = whole.substr(0, end);
+    const bool fourDos = dialect == BatchDialect::FourDos;
+    const size_t longest = fourDos ? MaxFourDosLine : MaxBatchLine;
+    Labels labels = CollectLabels(text);
     std::vector<BatchFinding> all;
     LineFindings findings(all, dialect);
+    ForeignLines foreign(all, set);
     std::vector<BatchFinding> found;    // check 4 while the command is read
     std::vector<BatchFinding> percents; // check 5, which follows the rest of check 4
+    bool shownText = false;             // 4DOS: between TEXT and ENDTEXT
     ForEachLine(text, [&](std::u16string_view line, size_t number) {
         const LineStart start = Classify(line);
         findings.Start(number);
+        if (shownText) {
+            shownText = !IsWordAt(line, start.At, u"ENDTEXT");
+            return;
+        }
         if (start.Kind == LineKind::Comment)
             return;
+        if (start.Kind == LineKind::Remark) {
+            CheckRemark(line, start.At, findings);
+            return;
+        }
         if (start.Kind == LineKind::Label) {
             CheckLabel(line, start.At, number, labels, findings);
             return;
         }
-        found.clear();
-        percents.clear();
-        const Command command = ReadCommand(line, start.At, found);
-        CheckJump(command, labels, findings);
-        if (line.size() > MaxBatchLine)
-            findings.Add(BatchFinding{0, BatchProblem::LongLine, {}, {}, 0, line.size()});
-        for (const BatchFinding &finding : found)
-            findings.Add(finding);
         const LineMarks marks = MarksOf(line);
-        CheckSeparators(line, start.At, command.CodeEnd, marks.Separator || marks.Quotes, findings);
-        if (marks.Percent)
-            CheckPercents(line, command.CodeEnd, dialect, findings, percents);
-        for (const BatchFinding &finding : percents)
-            findings.Add(finding);
-        if (marks.Quotes % 2 != 0)
-            findings.Add(BatchProblem::OddQuotes);
+        if (fourDos) {
+            // 4DOS shows the lines between TEXT and ENDTEXT as they stand.
+            shownText = IsWordAt(line, start.At, u"TEXT");
+            CheckFourDosJumps(line, start.At, labels, findings);
+        } else {
+            found.clear();
+            percents.clear();
+            const Command command = ReadCommand(line, start.At, found);
+            if (command.Goto)
+                CheckJump(command.Target, dialect, labels, findings);
+            if (line.size() > longest)
+                findings.Add(BatchFinding{0, BatchProblem::LongLine, {}, {}, 0, line.size()});
+            for (const BatchFinding &finding : found)
+                findings.Add(finding);
+            CheckSeparators(line, start.At, command.CodeEnd, marks.Separator || marks.Quotes, findings);
+            if (marks.Percent)
+                CheckPercents(line, findings, percents);
+            if (marks.Exclamation)
+                CheckDelayedVariables(line, findings);
+            for (const BatchFinding &finding : percents)
+                findings.Add(finding);
+            CheckQuotes(line, marks.Quotes, findings);
+        }
+        if (fourDos && line.size() > longest)
+            findings.Add(BatchFinding{0, BatchProblem::FourDosLongLine, {}, {}, 0, line.size()});
+        if (marks.Foreign)
+            foreign.Add(line, findings);
     });
+    DropUnnamedSameLabels(all, labels);
+    if (const size_t line = end < whole.size() ? LineOfTextAfterEnd(whole, end) : 0) {
+        findings.Start(line);
+        findings.Add(BatchProblem::TextAfterEnd);
+    }
+    if (!fourDos)
+        AddCmdScriptRow(all);
     return all;
 }
 
@@ -616,22 +1025,28 @@ std::string FindingMessage(const BatchFinding &finding)
     const std::string_view pattern = TextOf(finding.Problem).Message;
     std::string message;
     for (size_t i = 0; i < pattern.size(); ++i) {
-        const auto field = [&](std::string_view name) { return pattern.substr(i, name.size()) == name; };
-        if (field("{subject}")) {
+        const auto field = [&](std::string_view name) {
+            if (pattern.substr(i, name.size()) != name)
+                return false;
+            i += name.size() - 1;
+            return true;
+        };
+        if (field("{subject}"))
             AppendUtf8(message, finding.Subject);
-            i += 8;
-        } else if (field("{other}")) {
+        else if (field("{other}"))
             AppendUtf8(message, finding.Other);
-            i += 6;
-        } else if (field("{line}")) {
+        else if (field("{line}"))
             message += std::to_string(finding.OtherLine);
-            i += 5;
-        } else if (field("{length}")) {
+        else if (field("{length}"))
             message += std::to_string(finding.Length);
-            i += 7;
-        } else {
+        else if (field("{count}"))
+            message += std::to_string(finding.Count);
+        else if (field("{shown}"))
+            AppendUtf8(message, std::u16string_view(&finding.Shown, 1));
+        else if (field("{more}"))
+            message += MoreLines(finding.Count);
+        else
             message += pattern[i];
-        }
     }
     return message;
 }

@@ -1,5 +1,7 @@
 #include "core/StartArguments.h"
 
+#include "core/Configuration.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -20,6 +22,9 @@ constexpr std::array ToolkitJoinedOptions = {"style=", "stylesheet=", "qmljsdebu
 
 constexpr std::array UsageOptions = {"--help", "-h"};
 constexpr std::array VersionOptions = {"--version"};
+constexpr std::string_view CheckOption = "--check";
+constexpr std::string_view InterpreterOption = "--interpreter";
+constexpr std::string_view InterpreterPrefix = "--interpreter=";
 
 template <size_t N>
 bool Contains(const std::array<const char *, N> &names, std::string_view word)
@@ -44,6 +49,50 @@ std::string_view OptionName(std::string_view word)
     return word;
 }
 
+bool EqualIgnoringCase(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The interpreter's name as the settings write it, or nothing for a name of none.
+std::optional<std::string> InterpreterNamed(std::string_view value)
+{
+    for (const char *name : InterpreterNames)
+        if (EqualIgnoringCase(value, name))
+            return name;
+    return std::nullopt;
+}
+
+StartArguments Refusal(StartArguments result, std::string refused)
+{
+    result.Action = StartAction::RefuseCheck;
+    result.Refused = std::move(refused);
+    return result;
+}
+
+// What the words give once all are read: a check of all of them, or the start with the
+// first.
+StartArguments Conclude(StartArguments result, bool check, const std::optional<std::string> &interpreter,
+                        std::vector<std::string> words)
+{
+    if (!check) {
+        if (interpreter)
+            return Refusal(std::move(result), "--interpreter= gilt nur zusammen mit --check.");
+        return result;
+    }
+    if (result.ToolkitArguments.size() > 1) {
+        const std::string option = result.ToolkitArguments[1];
+        return Refusal(std::move(result), "Die Option \"" + option + "\" von Qt gilt nicht mit --check, das ohne Fenster prüft.");
+    }
+    if (words.empty())
+        return Refusal(std::move(result), "--check braucht mindestens eine Datei.");
+    result.Action = StartAction::Check;
+    result.CheckFiles = std::move(words);
+    result.CheckInterpreter = interpreter.value_or(InterpreterNames[0]);
+    return result;
+}
+
 } // namespace
 
 StartArguments ParseStartArguments(const std::vector<std::string> &arguments)
@@ -51,15 +100,16 @@ StartArguments ParseStartArguments(const std::vector<std::string> &arguments)
     StartArguments result;
     if (!arguments.empty())
         result.ToolkitArguments.push_back(arguments.front());
-    const auto nameFile = [&result](const std::string &word) {
-        if (!result.File && !word.empty())
-            result.File = word;
-    };
+    std::vector<std::string> words; // every word that is no option
+    bool check = false;
+    std::optional<std::string> interpreter;
     bool optionsEnded = false;
     for (size_t at = 1; at < arguments.size(); ++at) {
         const std::string &word = arguments[at];
         if (optionsEnded || !word.starts_with('-') || word == "-") {
-            nameFile(word);
+            if (!result.File && !word.empty())
+                result.File = word;
+            words.push_back(word);
             continue;
         }
         if (word == "--") {
@@ -74,6 +124,22 @@ StartArguments ParseStartArguments(const std::vector<std::string> &arguments)
             result.Action = StartAction::ShowVersion;
             return result;
         }
+        if (word == CheckOption) {
+            check = true;
+            continue;
+        }
+        if (word.starts_with(InterpreterPrefix)) {
+            const std::string value = word.substr(InterpreterPrefix.size());
+            interpreter = InterpreterNamed(value);
+            if (!interpreter)
+                return Refusal(std::move(result), "Den Befehlsinterpreter \"" + value
+                                                             + "\" kennt --interpreter= nicht: COMMAND.COM, "
+                                                               "NDOS.COM oder 4DOS.COM.");
+            continue;
+        }
+        if (word == InterpreterOption)
+            return Refusal(std::move(result),
+                           "--interpreter nimmt seinen Wert nur nach \"=\": --interpreter=4DOS.COM.");
         const std::string_view name = OptionName(word);
         if (Contains(ToolkitValueOptions, name)) {
             result.ToolkitArguments.push_back(word);
@@ -88,25 +154,33 @@ StartArguments ParseStartArguments(const std::vector<std::string> &arguments)
             return result;
         }
     }
-    return result;
+    return Conclude(std::move(result), check, interpreter, std::move(words));
 }
 
 std::string UsageText()
 {
     return "Aufruf: tamrel [OPTION...] [--] [DATEI]\n"
-           "Bearbeitet, druckt und startet DOS-Batchdateien (.bat, .btm).\n"
+           "       tamrel --check [--interpreter=NAME] [--] DATEI...\n"
+           "Bearbeitet, druckt, prüft und startet DOS-Batchdateien (.bat, .btm).\n"
            "\n"
            "  DATEI        die Batchdatei, die geöffnet wird. Gibt es sie noch nicht, ihren\n"
            "               Ordner aber schon, beginnt ein leeres Dokument mit ihrem Namen,\n"
            "               und \"Speichern\" legt sie dort an. Von mehreren Dateien wird\n"
            "               nur die erste geöffnet.\n"
+           "  --check      prüft jede DATEI wie \"Batchdatei prüfen\", ohne Fenster und\n"
+           "               ohne Bildschirm, und schreibt jeden Fund als Zeile\n"
+           "               DATEI:ZEILE: MELDUNG. Rückgabewert 0 ohne Fund, 1 mit Funden,\n"
+           "               2 bei falschem Aufruf oder einer Datei, die nicht zu lesen ist.\n"
+           "  --interpreter=NAME\n"
+           "               prüft mit --check nach den Regeln von COMMAND.COM (so auch\n"
+           "               ohne diese Option), NDOS.COM oder 4DOS.COM\n"
            "  --           beendet die Optionen: was folgt, ist ein Dateiname, auch wenn\n"
            "               er mit \"-\" beginnt (tamrel -- -x.bat)\n"
            "  -h, --help   zeigt diese Hilfe und endet\n"
            "  --version    zeigt die Version und endet\n"
            "\n"
-           "Dazu kommen die Optionen von Qt vor \"--\", etwa -platform NAME, -style NAME\n"
-           "oder -reverse.\n";
+           "Dazu kommen ohne --check die Optionen von Qt vor \"--\", etwa -platform NAME,\n"
+           "-style NAME oder -reverse.\n";
 }
 
 std::string RefusalText(const std::string &option)
@@ -115,6 +189,24 @@ std::string RefusalText(const std::string &option)
            + "\"\n"
              "Eine Datei, deren Name mit \"-\" beginnt, geben Sie nach \"--\" an: tamrel -- "
            + option + "\n\"tamrel --help\" zeigt alle Optionen.\n";
+}
+
+std::string CheckRefusalText(const std::string &problem)
+{
+    return "tamrel: " + problem + "\n\"tamrel --help\" zeigt alle Optionen.\n";
+}
+
+std::string UnreadableFileText(const std::string &file, UnreadableFile why)
+{
+    switch (why) {
+    case UnreadableFile::Missing:
+        return file + ": Diese Datei gibt es nicht.\n";
+    case UnreadableFile::NotRegular:
+        return file + ": Das ist keine gewöhnliche Datei, sie wird nicht gelesen.\n";
+    case UnreadableFile::Unreadable:
+        break;
+    }
+    return file + ": Die Datei kann nicht gelesen werden.\n";
 }
 
 } // namespace core

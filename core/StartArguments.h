@@ -1,7 +1,8 @@
 #pragma once
 // The program's command line, read before the toolkit starts: our own options, the file
-// to open, and the toolkit's own options, which alone are handed on to it. Texts are the
-// bytes of the command line.
+// to open or the files to check, and the toolkit's own options, which alone are handed on
+// to it. Texts are the bytes of the command line.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@ namespace core {
 
 inline constexpr char ProgramTitleText[] = "Tamrel 1.0";
 
-enum class StartAction { Run, ShowUsage, ShowVersion, RefuseOption };
+// Check: "--check", the files checked without a window. RefuseCheck: a command line that
+// "--check" or "--interpreter=" cannot run with.
+enum class StartAction { Run, ShowUsage, ShowVersion, RefuseOption, Check, RefuseCheck };
 
 struct StartArguments {
     StartAction Action = StartAction::Run;
@@ -18,15 +21,28 @@ struct StartArguments {
     std::vector<std::string> ToolkitArguments;
     // The first file named; the others are not opened.
     std::optional<std::string> File;
-    // The option refused, for RefuseOption.
+    // The option refused, for RefuseOption; what is wrong, in German, for RefuseCheck.
     std::string Refused;
+    // For Check: every file named, in its order, and the interpreter whose rules apply
+    // (one of the interpreters' names as the settings write them).
+    std::vector<std::string> CheckFiles;
+    std::string CheckInterpreter;
 };
 
 // arguments[0] is the program name. "--" ends the options: every word after it is a file.
+// "--check" may stand anywhere before "--"; then every word that is no option is a file,
+// "--interpreter=NAME" names the interpreter (in any case, COMMAND.COM when missing), and
+// the toolkit's options have no place.
 StartArguments ParseStartArguments(const std::vector<std::string> &arguments);
 
-// The German text for "--help", and for an option the program does not know. UTF-8.
+// Why a file to check could not be read.
+enum class UnreadableFile { Missing, NotRegular, Unreadable };
+
+// The German texts for "--help", for an option the program does not know, for a refused
+// check, and for a file to check that cannot be read. UTF-8, the file as given.
 std::string UsageText();
 std::string RefusalText(const std::string &option);
+std::string CheckRefusalText(const std::string &problem);
+std::string UnreadableFileText(const std::string &file, UnreadableFile why);
 
 } // namespace core

@@ -1,6 +1,9 @@
 // The command line: the words split at NUL bytes, as the system hands them over. Qt gets
 // the program name and words from before the first "--" only, in their order; the file
-// is a word of the command line, and one that starts with "-" came after "--".
+// is a word of the command line, and one that starts with "-" came after "--". A check
+// names at least one file, gives Qt nothing, checks the words that are no options in
+// their order, and runs by an interpreter's rules; "--check" stood before "--".
+#include "core/Configuration.h"
 #include "core/StartArguments.h"
 #include "fuzz/FuzzCheck.h"
 
@@ -63,6 +66,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             Require(end != words.end() && std::find(end + 1, words.end(), *start.File) != words.end(),
                     "a file that starts with \"-\" came after \"--\"");
     }
+    if (start.Action == core::StartAction::Check) {
+        Require(start.ToolkitArguments.size() == 1, "a check gives Qt nothing");
+        Require(std::find(words.begin() + 1, end, "--check") != end, "--check stood before \"--\"");
+        Require(!start.CheckFiles.empty() && InOrderWithin(start.CheckFiles, words), "the files are words, in order");
+        for (const std::string &file : start.CheckFiles)
+            Require(!file.starts_with('-') || file == "-"
+                        || (end != words.end() && std::find(end + 1, words.end(), file) != words.end()),
+                    "a file to check that starts with \"-\" came after \"--\"");
+        Require(std::find(std::begin(core::InterpreterNames), std::end(core::InterpreterNames), start.CheckInterpreter)
+                    != std::end(core::InterpreterNames),
+                "an interpreter's rules");
+    }
+    if (start.Action == core::StartAction::RefuseCheck)
+        Require(!start.Refused.empty() && core::CheckRefusalText(start.Refused).find(start.Refused) != std::string::npos,
+                "a refused check says why");
     if (start.Action == core::StartAction::RefuseOption)
         Require(start.Refused.starts_with('-')
                     && std::find(beforeEnd.begin(), beforeEnd.end(), start.Refused) != beforeEnd.end(),

@@ -12,14 +12,14 @@
 
 namespace {
 
-// Findings on lines 2, 3, 6 (COMMAND.COM only) and 7.
+// Findings on lines 2, 3, 6 and 7; with 4DOS on line 2 only.
 const QString Fixture = QStringLiteral("@ECHO OFF\n"
                                        "GOTO ENDE\n"
                                        "ECHO 100% sicher\n"
                                        "CLS\n"
                                        ":START\n"
                                        "SETLOCAL\n"
-                                       "ECHO \"Hallo\n");
+                                       "ECHO \"Hallo >NUL\n");
 
 const QString RowLine2 = QStringLiteral(
     "Zeile 2: Die Sprungmarke ENDE gibt es nicht: DOS bricht die Batchdatei hier mit „Sprungmarke nicht gefunden“ ab.");
@@ -27,8 +27,10 @@ const QString RowLine3 =
     QStringLiteral("Zeile 3: Ein einzelnes % ohne Variable: DOS lässt es weg. Ein Prozentzeichen schreibt man %%.");
 const QString RowLine6 =
     QStringLiteral("Zeile 6: SETLOCAL kennt nur cmd.exe: DOS meldet „Befehl oder Dateiname nicht gefunden“.");
-const QString RowLine7 = QStringLiteral("Zeile 7: Ungerade Zahl von Anführungszeichen: DOS liest den Rest der Zeile als "
-                                        "Text in Anführungszeichen, auch <, > und |.");
+const QString RowLine7 = QStringLiteral(
+    "Zeile 7: Das letzte Anführungszeichen hat kein Gegenstück: MS-DOS leitet das folgende <, > oder | trotzdem um, "
+    "FreeDOS und die eingebaute Befehlszeile von DOSBox lesen den Rest der Zeile als Text in Anführungszeichen und "
+    "leiten nicht um.");
 
 QListWidget *List() { return Main->Pruefergebnis->PruefListe; }
 
@@ -103,7 +105,7 @@ void CheckPanelTest::checkShowsFindings_data()
     const QStringList all = {RowLine2, RowLine3, RowLine6, RowLine7};
     QTest::newRow("menu item") << false << "COMMAND.COM" << all;
     QTest::newRow("F8") << true << "COMMAND.COM" << all;
-    QTest::newRow("F8 with 4DOS") << true << "4DOS.COM" << QStringList{RowLine2, RowLine3, RowLine7};
+    QTest::newRow("F8 with 4DOS") << true << "4DOS.COM" << QStringList{RowLine2};
 }
 
 void CheckPanelTest::checkShowsFindings()

@@ -80,6 +80,8 @@ private slots:
     void cleanup();
     void parse_data();
     void parse();
+    void parseCheck_data();
+    void parseCheck();
     void programWithoutDisplay_data();
     void programWithoutDisplay();
     void argumentsAfterEndOfOptionsNeverReachQt();
@@ -165,6 +167,70 @@ void StartArgumentsTest::parse()
         QVERIFY(start.Refused.starts_with("-"));
 }
 
+void StartArgumentsTest::parseCheck_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QStringList>("files");     // for Check
+    QTest::addColumn<QString>("interpreter");   // for Check
+    QTest::addColumn<QString>("refused");       // a part of what RefuseCheck says
+    const int check = int(core::StartAction::Check);
+    const int refuse = int(core::StartAction::RefuseCheck);
+    const QString dos = QStringLiteral("COMMAND.COM");
+
+    QTest::newRow("one file, COMMAND.COM") << QStringList{"--check", "A.BAT"} << check << QStringList{"A.BAT"} << dos << "";
+    QTest::newRow("--check anywhere before --")
+        << QStringList{"A.BAT", "B.BAT", "--check", "C.BAT"} << check << QStringList{"A.BAT", "B.BAT", "C.BAT"} << dos << "";
+    QTest::newRow("words after -- are files")
+        << QStringList{"--check", "--", "-x.bat", "--check", "--interpreter=4DOS.COM", "-reverse"} << check
+        << QStringList{"-x.bat", "--check", "--interpreter=4DOS.COM", "-reverse"} << dos << "";
+    QTest::newRow("--check after -- is a file") << QStringList{"--", "--check"} << int(core::StartAction::Run)
+                                                << QStringList{} << "" << "";
+    QTest::newRow("interpreter in any case, before --check")
+        << QStringList{"--interpreter=4dos.com", "--check", "A.BAT"} << check << QStringList{"A.BAT"} << "4DOS.COM" << "";
+    QTest::newRow("NDOS") << QStringList{"--check", "--interpreter=Ndos.Com", "A.BAT"} << check << QStringList{"A.BAT"}
+                          << "NDOS.COM" << "";
+    QTest::newRow("the last interpreter counts")
+        << QStringList{"--check", "--interpreter=4DOS.COM", "--interpreter=command.com", "A.BAT"} << check
+        << QStringList{"A.BAT"} << dos << "";
+    QTest::newRow("empty word and lone dash are files")
+        << QStringList{"--check", "", "-"} << check << QStringList{"", "-"} << dos << "";
+    QTest::newRow("unknown interpreter") << QStringList{"--check", "--interpreter=CMD.EXE", "A.BAT"} << refuse
+                                         << QStringList{} << "" << "\"CMD.EXE\"";
+    QTest::newRow("empty interpreter") << QStringList{"--check", "--interpreter=", "A.BAT"} << refuse << QStringList{}
+                                       << "" << "\"\"";
+    QTest::newRow("interpreter as a word of its own")
+        << QStringList{"--check", "--interpreter", "4DOS.COM", "A.BAT"} << refuse << QStringList{} << "" << "\"=\"";
+    QTest::newRow("interpreter without --check") << QStringList{"--interpreter=4DOS.COM", "A.BAT"} << refuse
+                                                 << QStringList{} << "" << "nur zusammen mit --check";
+    QTest::newRow("Qt's option with --check") << QStringList{"-platform", "offscreen", "--check", "A.BAT"} << refuse
+                                              << QStringList{} << "" << "\"-platform\" von Qt";
+    QTest::newRow("no file") << QStringList{"--check"} << refuse << QStringList{} << "" << "mindestens eine Datei";
+    QTest::newRow("no file, only --") << QStringList{"--check", "--"} << refuse << QStringList{} << ""
+                                      << "mindestens eine Datei";
+    QTest::newRow("--help wins") << QStringList{"--check", "--help"} << int(core::StartAction::ShowUsage)
+                                 << QStringList{} << "" << "";
+    QTest::newRow("unknown option") << QStringList{"--check", "-x.bat"} << int(core::StartAction::RefuseOption)
+                                    << QStringList{} << "" << "-x.bat";
+}
+
+void StartArgumentsTest::parseCheck()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, action);
+    QFETCH(QStringList, files);
+    QFETCH(QString, interpreter);
+    QFETCH(QString, refused);
+    const core::StartArguments start = core::ParseStartArguments(Words(QStringList{"tamrel"} + arguments));
+    QCOMPARE(int(start.Action), action);
+    if (start.Action == core::StartAction::Check) {
+        QCOMPARE(List(start.CheckFiles), files);
+        QCOMPARE(QString::fromStdString(start.CheckInterpreter), interpreter);
+        QCOMPARE(List(start.ToolkitArguments), QStringList{"tamrel"});
+    }
+    QVERIFY2(QString::fromStdString(start.Refused).contains(refused), start.Refused.c_str());
+}
+
 void StartArgumentsTest::programWithoutDisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -178,6 +244,9 @@ void StartArgumentsTest::programWithoutDisplay_data()
     QTest::newRow("--version") << QStringList{"--version"} << 0 << QStringLiteral("Tamrel 1.0\n") << QString();
     QTest::newRow("unknown option") << QStringList{"-x.bat"} << 2 << QString()
                                     << QString::fromStdString(core::RefusalText("-x.bat"));
+    QTest::newRow("--check without a file")
+        << QStringList{"--check"} << 2 << QString()
+        << QString::fromStdString(core::CheckRefusalText("--check braucht mindestens eine Datei."));
 }
 
 // No display is needed: the program ends before Qt would look for one.

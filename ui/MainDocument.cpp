@@ -9,7 +9,7 @@
 #include "platform/FileDrops.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SafeFile.h"
-#include "platform/SystemMemory.h"
+#include "ui/DocumentSize.h"
 #include "ui/Utf16.h"
 
 #include <QDir>
@@ -18,11 +18,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLocale>
 #include <QProgressDialog>
 
-#include <cmath>
-#include <limits>
 #include <memory>
 
 namespace {
@@ -31,38 +28,10 @@ const QString SaveFailedText = QStringLiteral(
     "Es konnte nicht gespeichert werden. Das Ziellaufwerk ist voll oder die Datei ist "
     "schreibgeschützt.");
 
-// A file is read in pieces of this size.
-constexpr qint64 LoadPieceBytes = qint64(4) * 1024 * 1024;
-// The editor's memory for a file, measured: about four bytes for each byte of the file
-// (its text, a style byte each, line starts, the undo buffer it starts), and the file's
-// own pieces while it loads.
-constexpr double MemoryPerFileByte = 4.5;
-// The editor's positions are 32-bit numbers.
-constexpr qint64 LargestEditorText = std::numeric_limits<int>::max();
 // A load that takes longer than this shows its progress and may be stopped.
 constexpr int ProgressAfterMs = 500;
 
-const QString TooLargeForMemory =
-    QStringLiteral("Die Datei %1 ist zu groß: sie braucht etwa %2 MB Arbeitsspeicher, frei sind %3 MB.");
-const QString TooLargeForEditor = QStringLiteral("Die Datei %1 ist zu groß: der Editor fasst höchstens %2 MB.");
 const QString LoadingLabel = QStringLiteral("%1 wird geöffnet …");
-
-QString Megabytes(double bytes)
-{
-    return QLocale(QLocale::German).toString(qint64(std::llround(bytes / (1024.0 * 1024.0))));
-}
-
-// Why a file of that size is not read, or nothing when it may be.
-QString SizeRefusal(const QString &name, qint64 size)
-{
-    if (size > LargestEditorText)
-        return TooLargeForEditor.arg(name, Megabytes(double(LargestEditorText)));
-    const double needed = double(size) * MemoryPerFileByte + double(LoadPieceBytes) * 4;
-    const std::optional<qint64> available = platform::AvailableMemoryNow();
-    if (available && needed > double(*available))
-        return TooLargeForMemory.arg(name, Megabytes(needed), Megabytes(double(*available)));
-    return QString();
-}
 
 // The progress dialog of a long load: it appears after a while, keeps the window painting
 // while pieces are appended, and stops the load on "Abbrechen".
@@ -141,7 +110,7 @@ TMain::LoadOutcome TMain::LoadText(const QString &path)
     if (!size)
         return LoadOutcome::Failed;
     const QString name = FromUtf16(core::FileNamePart(Utf16View(path)));
-    if (const QString refusal = SizeRefusal(name, *size); !refusal.isEmpty()) {
+    if (const QString refusal = DocumentSizeRefusal(name, *size); !refusal.isEmpty()) {
         platform::ShowError(this, refusal);
         return LoadOutcome::Refused;
     }

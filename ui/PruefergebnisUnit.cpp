@@ -47,7 +47,7 @@ void TPruefergebnis::Pruefen()
 {
     const QString text = Edit->PlainText();
     const std::vector<core::BatchFinding> findings =
-        core::CheckBatchFile(Utf16View(text), core::DialectOf(Interpreter.toStdString()));
+        core::CheckBatchFile(Utf16View(text), core::DialectOf(Interpreter.toStdString()), DocumentCharacterSet);
     FindingLines.clear();
     FindingLines.reserve(findings.size());
     for (const core::BatchFinding &finding : findings)
