@@ -450,6 +450,8 @@ void SafeIoTest::devicesAndPipesKept()
 // wait for a reader without end: it is refused at once, and stays a pipe.
 void SafeIoTest::pipeInPlaceDoesNotBlock()
 {
+    if (geteuid() != 0)
+        QSKIP("running the write helper as nobody needs root");
     QTemporaryDir top;
     QVERIFY(QFile::setPermissions(top.path(), QFile::Permissions(0x7755)));
     const QString helper = CopyWriteHelper(top.path());
@@ -475,6 +477,8 @@ void SafeIoTest::pipeInPlaceDoesNotBlock()
 // write into any folder.
 void SafeIoTest::killedInPlaceSaveIsRecovered()
 {
+    if (geteuid() != 0)
+        QSKIP("running the write helper as nobody needs root");
     QTemporaryDir top;
     QVERIFY(QFile::setPermissions(top.path(), QFile::Permissions(0x7755)));
     const QString helper = CopyWriteHelper(top.path());
