@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <optional>
+
 namespace platform {
 namespace {
 
@@ -69,6 +71,21 @@ QStringList TerminalArguments(const LaunchRequest &request)
     for (const std::string &word : core::InterpreterSwitches(request.debugRun, request.closeAfterRun))
         arguments << QString::fromStdString(word);
     return arguments + QStringList{request.documentPath} + SplitCommandTail(request.parameter);
+}
+
+// A Linux program reads its command line as the tail, in which the document's path stands
+// in quotes: a quote inside the path would end the quoting early and turn the rest of it
+// into switches or a second file. The refusal names the part that holds the quote. DOSBox
+// needs no such refusal: it reaches such a path through links of its own.
+std::optional<LaunchResult> QuoteRefusal(const QString &documentPath)
+{
+    const QLatin1Char quote('"');
+    const qsizetype slash = documentPath.lastIndexOf(QLatin1Char('/'));
+    if (documentPath.left(slash + 1).contains(quote))
+        return LaunchResult::QuoteInFolder;
+    if (documentPath.contains(quote))
+        return LaunchResult::QuoteInName;
+    return std::nullopt;
 }
 
 // A terminal window, detached, in the current folder, running the program with its
@@ -138,13 +155,11 @@ QStringList SplitCommandTail(const QString &tail)
 
 LaunchResult LaunchInterpreter(const LaunchRequest &request)
 {
-    // LaunchParameters holds the document's path in quotes; a quote inside it would end the
-    // quoting early and turn the rest of the file name into switches or a second file.
-    if (request.documentPath.contains(QLatin1Char('"')))
-        return LaunchResult::QuoteInName;
     const QString found = FindProgram(request.program, request.interpreterFolder);
     switch (ChooseRoute(request, found)) {
     case LaunchRoute::Terminal:
+        if (const auto refusal = QuoteRefusal(request.documentPath))
+            return *refusal;
         return StartInTerminal(found, TerminalArguments(request));
     case LaunchRoute::DosBoxInterpreter:
         if (!DosBoxInstalled())

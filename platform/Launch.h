@@ -30,7 +30,8 @@ enum class LaunchResult {
     NoDosBox,                 // a DOS program, or COMMAND.COM with none found, but DOSBox is not installed
     NoTerminal,               // a Linux program, but neither terminal program is there
     NeedsSteppingInterpreter, // a debug run that only DOSBox's own shell could take
-    QuoteInName,              // the document's path holds a double quote
+    QuoteInName,              // a Linux program, and the document's file name holds a double quote
+    QuoteInFolder,            // a Linux program, and the path of the document's folder holds one
 };
 
 // The user's own folder for DOS interpreters, $XDG_DATA_HOME/tamrel/dos (normally

@@ -1,6 +1,8 @@
 #include "platform/SafeFile.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -46,53 +48,6 @@ bool WriteThroughSaveFile(const QString &path, const Writer &writer)
     return file.commit();
 }
 
-// QSaveFile writes an existing file in place, emptying it first, when it may not make
-// its temporary file in the file's folder.
-bool WritesInPlace(const QFileInfo &target)
-{
-    return target.isFile()
-           && ::faccessat(AT_FDCWD, QFile::encodeName(target.absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) != 0;
-}
-
-// The space the file takes on the disk, which emptying it gives back.
-qint64 AllocatedSize(const QString &path)
-{
-    struct stat status;
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? qint64(status.st_blocks) * 512 : 0;
-}
-
-// Writes the old bytes back over a failed write in place and cuts the file to their size.
-bool PutBack(const QString &path, const QByteArray &old)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) && file.write(old) == old.size()
-           && file.resize(old.size()) && ::fsync(file.handle()) == 0;
-}
-
-// An in-place write empties the file before the new text is in it, so the new text is
-// made first and written only where the disk has room for it: the free space plus what
-// the old file takes. Should the write fail all the same, the old bytes go back. A file
-// that may be written but not read cannot be put back: it is written only where the
-// free space alone holds the new text.
-bool WriteInPlace(const QString &path, const QString &target, const Writer &writer)
-{
-    QBuffer made;
-    made.open(QIODevice::WriteOnly);
-    if (!writer(made))
-        return false;
-    const QByteArray &bytes = made.data();
-    const std::optional<QByteArray> old = ReadRegularFile(target, LargestKeptOldFile);
-    const qint64 room = QStorageInfo(QFileInfo(target).absolutePath()).bytesAvailable()
-                        + (old ? AllocatedSize(target) : 0);
-    if (room < bytes.size())
-        return false;
-    if (WriteThroughSaveFile(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); }))
-        return true;
-    if (old)
-        PutBack(target, *old);
-    return false;
-}
-
 // Opens without waiting, as a pipe would in open(), and reads only what turns out to be
 // a regular file, even if the path has changed since it was looked at.
 bool OpenRegularFile(const QString &path, QFile &file)
@@ -112,10 +67,168 @@ bool OpenRegularFile(const QString &path, QFile &file)
     return true;
 }
 
+// QSaveFile writes an existing file in place, emptying it first, when it may not make
+// its temporary file in the file's folder.
+bool WritesInPlace(const QFileInfo &target)
+{
+    return target.isFile()
+           && ::faccessat(AT_FDCWD, QFile::encodeName(target.absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) != 0;
+}
+
+// Whether the path leads, through any links, to something that exists and is not a
+// regular file. A rename over it would remove a device node or a pipe, and opening it
+// for writing could block or write into the device itself.
+bool LeadsToOtherThanRegularFile(const QString &path)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+bool MayRead(const QString &path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK, AT_EACCESS) == 0;
+}
+
+// The space the file takes on the disk, which emptying it gives back.
+qint64 AllocatedSize(const QString &path)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? qint64(status.st_blocks) * 512 : 0;
+}
+
+// Copies everything from to the end of from into to, piece by piece. The number of bytes
+// copied, or nothing when a read or a write fails.
+std::optional<qint64> CopyAll(QIODevice &from, QIODevice &to)
+{
+    QByteArray piece(qsizetype(FirstPiece), Qt::Uninitialized);
+    qint64 copied = 0;
+    for (;;) {
+        const qint64 got = from.read(piece.data(), piece.size());
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return copied;
+        if (to.write(piece.constData(), got) != got)
+            return std::nullopt;
+        copied += got;
+    }
+}
+
+bool SyncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+QString RecoveryFolder()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return state + QStringLiteral("/tamrel");
+}
+
+// The copies hold the user's documents: the folder is the user's alone.
+bool MakeRecoveryFolder()
+{
+    const QString folder = RecoveryFolder();
+    return QDir().mkpath(folder)
+           && QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Copies the file into its recovery copy through a temporary file that takes the copy's
+// name only once it is whole and on the disk: a recovery copy that exists is whole.
+bool KeepRecoveryCopy(const QString &target, const QString &copy)
+{
+    QFile source;
+    if (!OpenRegularFile(target, source) || !MakeRecoveryFolder())
+        return false;
+    QSaveFile file(copy);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (!CopyAll(source, file) || ::fsync(file.handle()) != 0) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit() && SyncFolder(RecoveryFolder());
+}
+
+// Writes the old bytes back over a failed write in place and cuts the file to their size.
+bool PutBack(const QString &path, QIODevice &old)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return false;
+    const std::optional<qint64> size = CopyAll(old, file);
+    return size && file.resize(*size) && ::fsync(file.handle()) == 0;
+}
+
+// The recovery copy made for one write in place. It goes once the file holds whole
+// content again, new or old, and stays where it does not: where the program ends during
+// the write, nothing removes it.
+struct RecoveryCopy {
+    QString path;
+    bool fileWhole = true;
+    ~RecoveryCopy()
+    {
+        if (!path.isEmpty() && fileWhole)
+            QFile::remove(path);
+    }
+};
+
+// An in-place write empties the file before the new text is in it, so the new text is
+// made first and written only where the disk has room for it: the free space plus what
+// the old file takes, where its old bytes can be put back. They are kept beforehand as the
+// file's recovery copy, or, where a copy remains from an earlier write that was cut off,
+// in memory; that copy stays as it is. A file that may be written but not read cannot be
+// put back: it is written only where the free space alone holds the new text.
+bool WriteInPlace(const QString &path, const QString &target, const Writer &writer)
+{
+    QBuffer made;
+    made.open(QIODevice::WriteOnly);
+    if (!writer(made))
+        return false;
+    const QByteArray &bytes = made.data();
+    RecoveryCopy copy;
+    std::optional<QByteArray> old;
+    if (MayRead(target)) {
+        if (RemainingRecoveryCopy(target).isEmpty()) {
+            const QString copyPath = RecoveryCopyPath(target);
+            if (!KeepRecoveryCopy(target, copyPath))
+                return false;
+            copy.path = copyPath;
+        } else {
+            old = ReadRegularFile(target, LargestKeptOldFile);
+        }
+    }
+    const bool canPutBack = !copy.path.isEmpty() || old;
+    const qint64 room = QStorageInfo(QFileInfo(target).absolutePath()).bytesAvailable()
+                        + (canPutBack ? AllocatedSize(target) : 0);
+    if (room < bytes.size())
+        return false;
+    if (WriteThroughSaveFile(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); }))
+        return true;
+    if (!copy.path.isEmpty()) {
+        QFile kept(copy.path);
+        copy.fileWhole = kept.open(QIODevice::ReadOnly) && PutBack(target, kept);
+    } else if (old) {
+        QBuffer kept(&*old);
+        kept.open(QIODevice::ReadOnly);
+        PutBack(target, kept);
+    }
+    return false;
+}
+
 } // namespace
 
 bool WriteWholeFile(const QString &path, const Writer &writer)
 {
+    if (LeadsToOtherThanRegularFile(path))
+        return false;
     const QString target = QFileInfo(path).canonicalFilePath();
     if (!target.isEmpty() && WritesInPlace(QFileInfo(target)))
         return WriteInPlace(path, target, writer);
@@ -183,6 +296,27 @@ bool ReadRegularFileInPieces(const QString &path, qint64 pieceSize, const std::f
         if (!take(QByteArrayView(piece.constData(), qsizetype(got))))
             return false;
     }
+}
+
+QString RecoveryCopyPath(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return QString();
+    // A name as long as the file system allows, with the digest, would be too long.
+    constexpr qsizetype NameKept = 64;
+    QString name = QFileInfo(canonical).fileName().left(NameKept);
+    if (name.size() == NameKept && name.back().isHighSurrogate())
+        name.chop(1);
+    const QByteArray digest =
+        QCryptographicHash::hash(QFile::encodeName(canonical), QCryptographicHash::Sha256).toHex().left(32);
+    return RecoveryFolder() + QLatin1Char('/') + name + QLatin1Char('-') + QString::fromLatin1(digest);
+}
+
+QString RemainingRecoveryCopy(const QString &path)
+{
+    const QString copy = RecoveryCopyPath(path);
+    return !copy.isEmpty() && QFileInfo(copy).isFile() ? copy : QString();
 }
 
 } // namespace platform

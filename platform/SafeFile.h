@@ -1,7 +1,7 @@
 #pragma once
 // Reading and writing whole files so that nothing is lost and nothing hangs. Every write,
 // document or configuration, goes through QSaveFile: a failed write leaves the old file
-// as it was. Only regular files are read.
+// as it was. Only regular files are read or written.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QIODevice>
@@ -13,10 +13,20 @@
 
 namespace platform {
 
-// Replaces the file's contents with bytes. Follows a symbolic link to its target, keeps
-// the file's permissions, and writes in place where the folder is not writable. Either
-// the whole new content is in the file or the old content is, byte for byte; false says
-// it is the old one. An existing file that may not be written is a failure.
+// Replaces the file's contents with bytes. Follows a symbolic link to its target and
+// keeps the file's permissions. When the write returns, either the whole new content is
+// in the file or the old content is, byte for byte; false says it is the old one. An
+// existing file that may not be written is a failure, and so is a target that exists and
+// is not a regular file (a device, a named pipe, a folder, or a link to one): it is left
+// as it is.
+// Where the folder is not writable, the file is written in place. Its old bytes are kept
+// first as its recovery copy (RecoveryCopyPath), synced to disk before the file is
+// touched, and the copy is removed once the write has succeeded or the old bytes are back.
+// So should the program end during the write, the file may be cut short, and its recovery
+// copy then holds the old content whole. A copy that remains from such an end is neither
+// replaced nor removed by later writes. Where the copy cannot be made, nothing is written;
+// a file that may be written but not read has no copy, and an end during its write can
+// leave it cut short.
 bool WriteWholeFile(const QString &path, const QByteArray &bytes);
 
 // The same, with the contents written piece by piece by writer, which returns false
@@ -40,5 +50,16 @@ std::optional<qint64> RegularFileSize(const QString &path);
 // Reads a regular file as ReadRegularFile does, in pieces of at most pieceSize bytes that
 // take gets in order; take returns false to stop. True when the whole file was read.
 bool ReadRegularFileInPieces(const QString &path, qint64 pieceSize, const std::function<bool(QByteArrayView piece)> &take);
+
+// Where the old content of the existing file at path is kept while it is written in
+// place: in $XDG_STATE_HOME/tamrel/ (else ~/.local/state/tamrel/), named by the file's
+// name and a digest of its canonical path, so that files of one name in different
+// folders, and links to one file, each have one copy of their own. Empty when there is no
+// such file.
+QString RecoveryCopyPath(const QString &path);
+
+// The recovery copy that an interrupted write in place left of the file at path, or an
+// empty string when there is none.
+QString RemainingRecoveryCopy(const QString &path);
 
 } // namespace platform

@@ -32,6 +32,11 @@ inline const QString QuoteInName = QStringLiteral(
     "werden, denn das Anführungszeichen würde den Dateinamen im Aufruf des Befehlsinterpreters "
     "beenden. Bitte benennen Sie die Datei um, oder speichern Sie sie mit \"Speichern unter...\" "
     "unter einem Namen ohne Anführungszeichen.");
+inline const QString QuoteInFolder = QStringLiteral(
+    "Der Pfad des Ordners, in dem die Datei liegt, enthält ein Anführungszeichen (\"). Eine Datei "
+    "in diesem Ordner kann nicht gestartet werden, denn das Anführungszeichen würde den Dateinamen im "
+    "Aufruf des Befehlsinterpreters beenden. Bitte benennen Sie den Ordner um, oder speichern Sie die "
+    "Datei mit \"Speichern unter...\" in einem Ordner ohne Anführungszeichen im Pfad.");
 inline const QString SaveFailed = QStringLiteral(
     "Es konnte nicht gespeichert werden. Das Ziellaufwerk ist voll oder die Datei ist schreibgeschützt.");
 // %1: the file's path.

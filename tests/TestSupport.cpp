@@ -39,6 +39,8 @@ void IsolateEnvironment()
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(Root->path() + QStringLiteral("/config")));
     // Where the user's own DOS interpreters would be looked for; the folder is not made.
     qputenv("XDG_DATA_HOME", QFile::encodeName(Root->path() + QStringLiteral("/data")));
+    // Where recovery copies of files written in place are kept.
+    qputenv("XDG_STATE_HOME", QFile::encodeName(Root->path() + QStringLiteral("/state")));
     QDir::setCurrent(Root->path() + QStringLiteral("/cwd"));
 }
 

@@ -177,6 +177,8 @@ private slots:
     void shellRunsBatchFile();
     void shellKeepsQuotes_data();
     void shellKeepsQuotes();
+    void quoteInPathRuns_data();
+    void quoteInPathRuns();
     void interpreterGetsTranslatedTail_data();
     void interpreterGetsTranslatedTail();
     void tooLongTailIsNotLaunched();
@@ -760,6 +762,47 @@ void DosBoxTest::shellKeepsQuotes()
     QCOMPARE(ReadFile(currentFolder + QStringLiteral("/TAIL.TXT")), words);
     QCOMPARE(QDir(currentFolder).entryList(QDir::Files, QDir::Name),
              (QStringList{"REC.COM", "T.BAT", "TAIL.TXT"}));
+}
+
+void DosBoxTest::quoteInPathRuns_data()
+{
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<bool>("interpreter"); // the test's DOS program as 4DOS.COM; else DOSBox's own shell
+    QTest::newRow("folder with a double quote, DOSBox's shell") << "say \"hi\"/T.BAT" << false;
+    QTest::newRow("folder further up with a double quote, DOS interpreter") << "a\"b/unten/T.BAT" << true;
+    QTest::newRow("double quotes in the folder and the name") << "say \"hi\"/\"x\".bat" << false;
+}
+
+// A path that holds a double quote cannot be quoted in a terminal's command line, but
+// DOSBox reaches it through links: F9 runs the document in its own folder.
+void DosBoxTest::quoteInPathRuns()
+{
+    if (RealDosBox.isEmpty())
+        QSKIP("DOSBox is not installed");
+    QFETCH(QString, document);
+    QFETCH(bool, interpreter);
+    const QString documentPath = testsupport::NewScratchFolder() + QLatin1Char('/') + document;
+    const QString folder = MakeFolder(QFileInfo(documentPath).absolutePath());
+    UseSavedDocument(documentPath, "@echo off\r\necho gelaufen> OUT.TXT\r\n");
+    QCOMPARE(QDir::currentPath(), folder);
+    CloseAfterRun = true;
+    if (interpreter) {
+        const QString dos = MakeFolder(testsupport::NewScratchFolder() + QStringLiteral("/4dos"));
+        QVERIFY2(!AssembleTailProgram(dos, QStringLiteral("4DOS.COM")).isEmpty(),
+                 "nasm could not assemble tests/fixtures/tail.asm");
+        Interpreter = QStringLiteral("4DOS.COM");
+        InterpreterPath = dos;
+    }
+
+    // No box: neither the launch error nor the hint after it.
+    const auto close = [](QWidget *modal) { modal->close(); };
+    auto unexpected = testsupport::AnswerModals({close, close}, 1000);
+    QCOMPARE(RunToEnd(false), 0);
+    QCOMPARE(*unexpected, QStringList());
+    if (interpreter)
+        QCOMPARE(ReadFile(folder + QStringLiteral("/TAIL.TXT")), QByteArray(" /C C:\\T.BAT"));
+    else
+        QCOMPARE(ReadFile(folder + QStringLiteral("/OUT.TXT")), QByteArray("gelaufen\r\n"));
 }
 
 void DosBoxTest::interpreterGetsTranslatedTail_data()

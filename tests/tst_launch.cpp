@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -78,6 +79,9 @@ private slots:
     void xtermWhenNoDebianTerminal();
     void failures_data();
     void failures();
+    void failedOpenKeepsFolder_data();
+    void failedOpenKeepsFolder();
+    void saveNotAdoptedKeepsFolder();
 
 private:
     static void UseSavedDocument(const QString &path)
@@ -90,7 +94,7 @@ private:
     QString root;    // scratch folder of the test
     QString bin;     // first on PATH: the test's interpreters and terminal
     QString alt;     // an alternative interpreter folder with lower-case names
-    QString work;    // the current folder, holding decoy interpreters
+    QString work;    // the document's folder and so the current one, holding decoy interpreters
     QString records; // what the scripts record
     QString document;
 };
@@ -106,7 +110,8 @@ void LaunchTest::init()
     root = testsupport::NewScratchFolder();
     bin = root + QStringLiteral("/bin");
     alt = root + QStringLiteral("/alt");
-    work = root + QStringLiteral("/work");
+    // A folder and a document whose path a shell would take apart in several ways.
+    work = root + QStringLiteral("/Meine 'Batch' Dateien");
     records = root + QStringLiteral("/records");
     for (const QString &folder : {bin, alt, work, records, work + QStringLiteral("/rel")})
         QDir().mkpath(folder);
@@ -122,10 +127,7 @@ void LaunchTest::init()
     qputenv("PATH", QFile::encodeName(bin) + "::.:rel:" + originalPath);
     QDir::setCurrent(work);
 
-    // A document whose path a shell would take apart in several ways.
-    const QString folder = root + QStringLiteral("/Meine 'Batch' Dateien");
-    QDir().mkpath(folder);
-    document = folder + QStringLiteral("/Test ; $(touch w) `touch v`.bat");
+    document = work + QStringLiteral("/Test ; $(touch w) `touch v`.bat");
 
     testsupport::WriteValidConfiguration();
     testsupport::StartProgram();
@@ -325,7 +327,7 @@ void LaunchTest::untitled()
     Interpreter = QStringLiteral("COMMAND.COM");
     CloseAfterRun = false;
     QTest::keyClicks(Main->Edit, QStringLiteral("ECHO"));
-    const QString chosen = root + QStringLiteral("/Meine 'Batch' Dateien/Neu.bat");
+    const QString chosen = root + QStringLiteral("/Andere 'Batch' Dateien/Neu.bat");
     QDir().mkpath(QFileInfo(chosen).absolutePath());
     QString dialogName;
     auto *answer = testsupport::AnswerNextModal([&](QWidget *dialog) {
@@ -406,7 +408,7 @@ void LaunchTest::failures_data()
     QTest::addColumn<QString>("found");    // "path": a Linux program on PATH; "dos": a DOS program under "Pfad:"; "": none
     QTest::addColumn<bool>("terminal");    // a terminal can be found
     QTest::addColumn<bool>("dosBox");      // DOSBox can be found
-    QTest::addColumn<QString>("fileName"); // the document's name
+    QTest::addColumn<QString>("fileName"); // the document's name, with a folder of its own if any
     QTest::addColumn<QString>("hint");     // the information box after the error; empty: none
 
     const QString plain = QStringLiteral("TEST.BAT");
@@ -425,6 +427,13 @@ void LaunchTest::failures_data()
                                                        << QStringLiteral("Bericht \" -C \"Mai.bat") << pinned::QuoteInName;
     QTest::newRow("double quote, debug run")
         << "TBDebug" << "NDOS.COM" << "path" << true << true << QStringLiteral("q\"x.bat") << pinned::QuoteInName;
+    QTest::newRow("double quote in the folder's name")
+        << "F9" << "COMMAND.COM" << "path" << true << true << QStringLiteral("Bericht \"Mai\"/TEST.BAT")
+        << pinned::QuoteInFolder;
+    QTest::newRow("double quote in a folder further up, debug run")
+        << "F7" << "4DOS.COM" << "path" << true << true << QStringLiteral("a\"b/unten/TEST.BAT") << pinned::QuoteInFolder;
+    QTest::newRow("double quote in the folder and the file name")
+        << "F9" << "NDOS.COM" << "path" << true << true << QStringLiteral("x\"y/q\"x.bat") << pinned::QuoteInFolder;
     QTest::newRow("F9, no DOSBox, no COMMAND.COM")
         << "F9" << "COMMAND.COM" << "" << true << false << plain << pinned::DosBoxMissing;
     QTest::newRow("F7, no DOSBox, no COMMAND.COM")
@@ -465,7 +474,9 @@ void LaunchTest::failures()
     QFile::remove(alt + QStringLiteral("/4dos.com"));
     if (found == QLatin1String("dos"))
         WriteProgram(alt + QLatin1Char('/') + interpreter, "\xCD\x20"); // INT 20h, execute bit and all
-    UseSavedDocument(root + QLatin1Char('/') + fileName);
+    const QString path = work + QLatin1Char('/') + fileName;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    UseSavedDocument(path);
 
     QStringList expected{QStringLiteral("Fehler: ") + LaunchFailed};
     if (!hint.isEmpty())
@@ -473,6 +484,81 @@ void LaunchTest::failures()
     QCOMPARE(testsupport::AnswerInTurn([&] { Trigger(trigger); }), expected);
     QCOMPARE(QDir(records).entryList(QDir::Files), QStringList());
     QCOMPARE(LaunchFile, interpreter);
+}
+
+void LaunchTest::failedOpenKeepsFolder_data()
+{
+    QTest::addColumn<QString>("way");  // "drop", "command line" or "dialog"
+    QTest::addColumn<QString>("file"); // "zero": /dev/zero; "pipe": a named pipe in a folder of its own
+    for (const char *way : {"drop", "command line", "dialog"}) {
+        for (const char *file : {"zero", "pipe"})
+            QTest::addRow("%s, %s", way, file) << way << file;
+    }
+}
+
+// A file that cannot be opened leaves the document and its folder: the next run starts in
+// the document's own folder, not in the folder of the file that failed.
+void LaunchTest::failedOpenKeepsFolder()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, file);
+    Interpreter = QStringLiteral("COMMAND.COM");
+    CloseAfterRun = true;
+    UseSavedDocument(document);
+    QString target = QStringLiteral("/dev/zero");
+    if (file == QLatin1String("pipe")) {
+        target = root + QStringLiteral("/Andere Dateien/pipe.bat");
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {target}), 0);
+    }
+
+    QString message;
+    QList<testsupport::Answer> answers{testsupport::TextThenOK(message)};
+    if (way == QLatin1String("dialog"))
+        answers.prepend(testsupport::ChooseFile(target));
+    auto seen = testsupport::AnswerModals(answers);
+    if (way == QLatin1String("drop"))
+        Main->QueueDroppedFile(target);
+    else if (way == QLatin1String("command line"))
+        OpenStartFile(target);
+    else
+        Main->TBOeffnenClick();
+    QTRY_COMPARE(seen->size(), answers.size());
+    QCOMPARE(seen->last(), QStringLiteral("Tamrel"));
+    QCOMPARE(message, pinned::CannotOpen.arg(target));
+    QCOMPARE(DocumentPath, document);
+
+    Main->TBStartClick(); // after the boxes the window need not be active for F9
+    const QList<Record> run = WaitForRecords(records, QStringLiteral("interpreter"), 1);
+    QCOMPARE(run.size(), 1);
+    QCOMPARE(run[0].folder, QDir(work).canonicalPath());
+    QCOMPARE(run[0].arguments, QStringList({QStringLiteral("/C"), document}));
+}
+
+// "&Ja" before Open saves the untitled document under a name it does not adopt; with the
+// open dialog then cancelled, the document runs where it was.
+void LaunchTest::saveNotAdoptedKeepsFolder()
+{
+    Interpreter = QStringLiteral("COMMAND.COM");
+    CloseAfterRun = false;
+    QTest::keyClicks(Main->Edit, QStringLiteral("ECHO"));
+    const QString copy = root + QStringLiteral("/Andere Dateien/Kopie.bat");
+    QDir().mkpath(QFileInfo(copy).absolutePath());
+    auto seen = testsupport::AnswerModals(
+        {testsupport::Click(QStringLiteral("&Ja")), testsupport::ChooseFile(copy), testsupport::Escape()});
+    Main->TBOeffnenClick();
+    QCOMPARE(*seen, (QStringList{QStringLiteral("Bestätigen"), QStringLiteral("SaveDialog1"), QStringLiteral("OpenDialog1")}));
+    QCOMPARE(testsupport::ReadFile(copy), QByteArray("ECHO"));
+    QCOMPARE(DocumentName, UntitledName);
+
+    // Run saves first and asks for a name; cancelled, the untitled document runs.
+    auto again = testsupport::AnswerModals({testsupport::Escape()});
+    Main->TBStartClick(); // after the boxes the window need not be active for F9
+    const QList<Record> run = WaitForRecords(records, QStringLiteral("interpreter"), 1);
+    QCOMPARE(run.size(), 1);
+    QCOMPARE(*again, QStringList{QStringLiteral("SaveDialog1")});
+    QCOMPARE(run[0].folder, QDir(work).canonicalPath());
+    QCOMPARE(run[0].arguments, QStringList({QStringLiteral("/K"), QString()}));
 }
 
 TAMREL_TEST_MAIN(LaunchTest)

@@ -1,20 +1,28 @@
 // Nothing lost, nothing hangs: saves onto a full disk through the main window, through a
 // link and in place, the configuration file on a full disk, as a pipe and without end,
-// and files too large for the editor.
+// devices and pipes as write targets, a save in place that is killed and the recovery
+// copy it leaves, and files too large for the editor.
+#include "platform/SafeFile.h"
 #include "platform/SystemMemory.h"
 #include "tests/PinnedTexts.h"
 #include "tests/TestSupport.h"
 #include "ui/MainUnit.h"
+#include "ui/Startup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using testsupport::AnswerModals;
@@ -86,6 +94,70 @@ void Edit(const QString &text)
     Main->Edit->SetModified(true);
 }
 
+// The write helper, copied into a folder open to nobody, and started as nobody with its
+// recovery copies in state.
+QString CopyWriteHelper(const QString &folder)
+{
+    const QString helper = folder + QStringLiteral("/write_whole_file");
+    if (!QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/write_whole_file"), helper)
+        || !QFile::setPermissions(helper, QFile::Permissions(0x7755)))
+        return QString();
+    return helper;
+}
+
+void StartAsNobody(QProcess &run, const QString &helper, const QString &state, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), state);
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::ForwardedChannels);
+    run.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                                                     QStringLiteral("--clear-groups"), helper}
+                                             + arguments);
+}
+
+// Recovery copies in state until the returned guard goes.
+auto UseStateFolder(const QString &state)
+{
+    const QByteArray before = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state));
+    return qScopeGuard([before] { qputenv("XDG_STATE_HOME", before); });
+}
+
+// A folder anyone may write into, for nobody's recovery copies.
+QString OpenFolder(const QString &path)
+{
+    QDir().mkpath(path);
+    QFile::setPermissions(path, QFile::Permissions(0x7777));
+    return path;
+}
+
+// What stands at the path itself, links not followed: "device 1,3", "pipe", "link to
+// TARGET", "file" or "other".
+QString NodeKind(const QString &path)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("missing");
+    if (S_ISCHR(status.st_mode))
+        return QStringLiteral("device %1,%2").arg(major(status.st_rdev)).arg(minor(status.st_rdev));
+    if (S_ISFIFO(status.st_mode))
+        return QStringLiteral("pipe");
+    if (S_ISLNK(status.st_mode))
+        return QStringLiteral("link to ") + QFileInfo(path).symLinkTarget();
+    return S_ISREG(status.st_mode) ? QStringLiteral("file") : QStringLiteral("other");
+}
+
+// Makes a null device ("device") or a named pipe ("pipe") at path; false when that is not
+// possible here.
+bool MakeNode(const QString &kind, const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (kind == QLatin1String("device"))
+        return ::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    return ::mkfifo(name.constData(), 0666) == 0;
+}
+
 // A file as large as asked that takes no room on the disk.
 bool WriteSparseFile(const QString &path, const QByteArray &start, qint64 size)
 {
@@ -108,6 +180,13 @@ private slots:
     void configurationOnFullDisk();
     void inPlaceOnFullDisk_data();
     void inPlaceOnFullDisk();
+    void devicesAndPipesKept_data();
+    void devicesAndPipesKept();
+    void pipeInPlaceDoesNotBlock();
+    void killedInPlaceSaveIsRecovered();
+    void recoveryOffer_data();
+    void recoveryOffer();
+    void recoveryCopyNames();
     void configurationWithoutEnd_data();
     void configurationWithoutEnd();
     void documentTooLarge_data();
@@ -226,12 +305,21 @@ void SafeIoTest::inPlaceOnFullDisk_data()
     QTest::addColumn<qint64>("free");
     QTest::addColumn<int>("size");
     QTest::addColumn<qint64>("fileSizeLimit"); // 0: none
+    QTest::addColumn<QString>("copy");         // the recovery copies: "" none before, "earlier" one kept, "nowhere" none can be made
     QTest::addColumn<bool>("written");
-    QTest::newRow("more than free space and old file: refused") << 0666 << qint64(4096) << 20000 << qint64(0) << false;
-    QTest::newRow("fits into the old file's room") << 0666 << qint64(0) << 100 << qint64(0) << true;
-    QTest::newRow("write fails after it began: old bytes back") << 0666 << qint64(8192) << 6000 << qint64(1000) << false;
-    QTest::newRow("write-only file, more than free space: refused") << 0222 << qint64(4096) << 20000 << qint64(0) << false;
-    QTest::newRow("write-only file, free space holds it") << 0222 << qint64(8192) << 100 << qint64(0) << true;
+    QTest::newRow("more than free space and old file: refused")
+        << 0666 << qint64(4096) << 20000 << qint64(0) << "" << false;
+    QTest::newRow("fits into the old file's room") << 0666 << qint64(0) << 100 << qint64(0) << "" << true;
+    QTest::newRow("write fails after it began: old bytes back")
+        << 0666 << qint64(8192) << 6000 << qint64(1000) << "" << false;
+    QTest::newRow("write-only file, more than free space: refused")
+        << 0222 << qint64(4096) << 20000 << qint64(0) << "" << false;
+    QTest::newRow("write-only file, free space holds it") << 0222 << qint64(8192) << 100 << qint64(0) << "" << true;
+    QTest::newRow("an earlier copy stays as it is") << 0666 << qint64(0) << 100 << qint64(0) << "earlier" << true;
+    QTest::newRow("an earlier copy stays, write fails: old bytes back")
+        << 0666 << qint64(8192) << 6000 << qint64(1000) << "earlier" << false;
+    QTest::newRow("no recovery copy can be made: nothing written")
+        << 0666 << qint64(8192) << 100 << qint64(0) << "nowhere" << false;
 }
 
 // The folder is not writable for the user, the file is: QSaveFile writes in place. Run as
@@ -242,33 +330,298 @@ void SafeIoTest::inPlaceOnFullDisk()
     QFETCH(qint64, free);
     QFETCH(int, size);
     QFETCH(qint64, fileSizeLimit);
+    QFETCH(QString, copy);
     QFETCH(bool, written);
     QTemporaryDir top; // open to nobody, as is the helper copied into it
     QVERIFY(QFile::setPermissions(top.path(), QFile::Permissions(0x7755)));
     SmallDisk disk(top.path() + QStringLiteral("/disk"), QStringLiteral(",mode=0755"));
     SKIP_UNLESS_MOUNTED(disk);
-    const QString helper = top.path() + QStringLiteral("/write_whole_file");
-    QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/write_whole_file"), helper));
-    QVERIFY(QFile::setPermissions(helper, QFile::Permissions(0x7755)));
+    const QString helper = CopyWriteHelper(top.path());
+    QVERIFY(!helper.isEmpty());
+    // The copies go to another disk; "nowhere" is a state folder nobody may not write.
+    const QString state = copy == QLatin1String("nowhere") ? top.path() : OpenFolder(top.path() + QStringLiteral("/state"));
     const QByteArray old("OLDCONTENT");
     const QString file = disk.path + QStringLiteral("/old.bat");
     WriteFile(file, old);
     QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(mode)) == 0);
+    const auto restoreState = UseStateFolder(state);
+    const QString copyPath = platform::RecoveryCopyPath(file);
+    if (copy == QLatin1String("earlier")) {
+        QDir().mkpath(QFileInfo(copyPath).absolutePath());
+        WriteFile(copyPath, "EARLIER");
+    }
     QVERIFY(disk.fillLeaving(free));
 
-    QStringList arguments{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                          QStringLiteral("--clear-groups"), helper, file, QString::number(size)};
+    QStringList arguments{file, QString::number(size)};
     if (fileSizeLimit)
         arguments << QString::number(fileSizeLimit);
     QProcess run;
-    run.setProcessChannelMode(QProcess::ForwardedChannels);
-    run.start(QStringLiteral("setpriv"), arguments);
+    StartAsNobody(run, helper, state, arguments);
     if (!run.waitForStarted())
         QSKIP("setpriv is not available here");
     QVERIFY(run.waitForFinished());
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.exitCode(), written ? 0 : 1);
     QCOMPARE(ReadFile(file), written ? QByteArray(size, 'N') : old);
+    // The copy made for the write has gone; an earlier one is as it was.
+    QCOMPARE(ReadFile(copyPath), copy == QLatin1String("earlier") ? QByteArray("EARLIER") : QByteArray());
+    QCOMPARE(QFileInfo::exists(copyPath), copy == QLatin1String("earlier"));
+}
+
+void SafeIoTest::devicesAndPipesKept_data()
+{
+    QTest::addColumn<QString>("target"); // "configuration", "save" (the document's file became it) or "save as"
+    QTest::addColumn<QString>("kind");   // "device" (the null device), "pipe"
+    QTest::addColumn<bool>("link");      // reached through a symbolic link
+    for (const char *target : {"configuration", "save", "save as"}) {
+        for (const char *kind : {"device", "pipe"}) {
+            QTest::addRow("%s, %s", target, kind) << target << kind << false;
+            QTest::addRow("%s, link to a %s", target, kind) << target << kind << true;
+        }
+    }
+}
+
+// A device node or a named pipe, or a link to one, is never replaced or written into:
+// the write fails with its own message, and the node is what it was.
+void SafeIoTest::devicesAndPipesKept()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, kind);
+    QFETCH(bool, link);
+    const QString folder = testsupport::NewScratchFolder();
+    const QString document = folder + QStringLiteral("/doc.bat");
+    const QString path = target == QLatin1String("configuration") ? testsupport::ConfigFile() : document;
+    const QString node = link ? folder + QStringLiteral("/node") : path;
+    const QString expected = kind == QLatin1String("device") ? QStringLiteral("device 1,3") : QStringLiteral("pipe");
+
+    QString startMessage;
+    auto atStart = AnswerModals({TextThenOK(startMessage)}, target == QLatin1String("configuration") ? 5000 : 300);
+    if (target == QLatin1String("configuration")) {
+        QFile::remove(path);
+        if (!MakeNode(kind, node))
+            QSKIP(geteuid() == 0 ? "device nodes cannot be made here" : "making a device node needs root");
+        if (link)
+            QVERIFY(QFile::link(node, path));
+    }
+    testsupport::StartProgram();
+    if (target == QLatin1String("configuration")) {
+        QTRY_COMPARE(atStart->size(), 1);
+        QCOMPARE(startMessage, ConfigurationReadFailed);
+    } else {
+        QTest::qWait(400);
+        QCOMPARE(atStart->size(), 0);
+        testsupport::UseSavedDocument(document, Original);
+        Edit(QStringLiteral("NEU"));
+        QVERIFY(QFile::remove(document));
+        if (!MakeNode(kind, node))
+            QSKIP(geteuid() == 0 ? "device nodes cannot be made here" : "making a device node needs root");
+        if (link)
+            QVERIFY(QFile::link(node, document));
+    }
+
+    QString message;
+    if (target == QLatin1String("configuration")) {
+        auto seen = AnswerModals({TextThenOK(message)});
+        QVERIFY(Main->close());
+        QCOMPARE(*seen, QStringList{QStringLiteral("Fehler")});
+        QCOMPARE(message, ConfigurationWriteFailed);
+    } else {
+        QList<testsupport::Answer> answers{TextThenOK(message)};
+        if (target == QLatin1String("save as"))
+            answers = {ChooseFile(document), Click(QStringLiteral("&Ja")), TextThenOK(message)};
+        auto seen = AnswerModals(answers);
+        target == QLatin1String("save as") ? Main->MSpeichernunterClick() : Main->TBSpeichernClick();
+        QCOMPARE(seen->size(), answers.size());
+        QCOMPARE(message, SaveFailed);
+        QVERIFY(Main->Edit->IsModified());
+    }
+    QCOMPARE(NodeKind(node), expected);
+    if (link)
+        QCOMPARE(NodeKind(path), QStringLiteral("link to ") + node);
+    // No temporary file is left beside them.
+    for (const QString &kept : {path, node}) {
+        const QString name = QFileInfo(kept).fileName();
+        QCOMPARE(QDir(QFileInfo(kept).absolutePath())
+                     .entryList({name + QLatin1Char('*')}, QDir::AllEntries | QDir::Hidden | QDir::System),
+                 QStringList{name});
+    }
+}
+
+// Where the folder may not be written, a pipe would be opened for writing in place and
+// wait for a reader without end: it is refused at once, and stays a pipe.
+void SafeIoTest::pipeInPlaceDoesNotBlock()
+{
+    if (geteuid() != 0)
+        QSKIP("running the write helper as nobody needs root");
+    QTemporaryDir top;
+    QVERIFY(QFile::setPermissions(top.path(), QFile::Permissions(0x7755)));
+    const QString helper = CopyWriteHelper(top.path());
+    QVERIFY(!helper.isEmpty());
+    const QString pipe = top.path() + QStringLiteral("/pipe.bat");
+    QVERIFY(MakeNode(QStringLiteral("pipe"), pipe));
+    QVERIFY(QFile::setPermissions(pipe, QFile::Permissions(0x6666))); // writable for nobody
+    QProcess run;
+    StartAsNobody(run, helper, OpenFolder(top.path() + QStringLiteral("/state")), {pipe, QStringLiteral("10")});
+    if (!run.waitForStarted())
+        QSKIP("setpriv is not available here");
+    const bool ended = run.waitForFinished(5000);
+    if (!ended)
+        run.kill();
+    QVERIFY2(ended, "the write waited on the pipe");
+    QCOMPARE(run.exitCode(), 1);
+    QCOMPARE(NodeKind(pipe), QStringLiteral("pipe"));
+}
+
+// A save in place killed while it writes: the file may be cut short, and its old content
+// is in the recovery copy, which the next start with that file named offers. Restored and
+// saved, the file is whole again and the copy is gone. Run as nobody, since root may
+// write into any folder.
+void SafeIoTest::killedInPlaceSaveIsRecovered()
+{
+    if (geteuid() != 0)
+        QSKIP("running the write helper as nobody needs root");
+    QTemporaryDir top;
+    QVERIFY(QFile::setPermissions(top.path(), QFile::Permissions(0x7755)));
+    const QString helper = CopyWriteHelper(top.path());
+    QVERIFY(!helper.isEmpty());
+    const QString state = OpenFolder(top.path() + QStringLiteral("/state"));
+    const auto restoreState = UseStateFolder(state);
+    const QString file = top.path() + QStringLiteral("/GROSS.BAT");
+    QByteArray old;
+    for (int line = 0; old.size() < 29 * 1000 * 1000; ++line)
+        old += "ECHO ALTE ZEILE " + QByteArray::number(line) + "\r\n";
+    const qint64 newSize = 29400001;
+
+    // The write is killed once the file is seen emptied and partly written again; a try
+    // where the write had ended by then proves nothing and is made again.
+    QString copy;
+    qint64 cutAt = -1;
+    int tries = 0;
+    for (; tries < 20 && cutAt < 0; ++tries) {
+        WriteFile(file, old);
+        QVERIFY(QFile::setPermissions(file, QFile::Permissions(0x6666)));
+        QFile::remove(platform::RecoveryCopyPath(file));
+        QProcess run;
+        StartAsNobody(run, helper, state, {file, QString::number(newSize)});
+        if (!run.waitForStarted())
+            QSKIP("setpriv is not available here");
+        const QByteArray name = QFile::encodeName(file);
+        bool killed = false;
+        for (qint64 polls = 0; !killed; ++polls) {
+            struct stat status;
+            if (::stat(name.constData(), &status) == 0 && status.st_size > 0 && status.st_size < qint64(old.size())) {
+                ::kill(pid_t(run.processId()), SIGKILL);
+                killed = true;
+            } else if (polls % 1000 == 0 && run.waitForFinished(0)) {
+                break;
+            }
+        }
+        QVERIFY(run.waitForFinished());
+        const QByteArray now = ReadFile(file);
+        copy = platform::RemainingRecoveryCopy(file);
+        if (killed && !(now == QByteArray(newSize, 'N') && copy.isEmpty()))
+            cutAt = now.size();
+        else
+            QCOMPARE(now, QByteArray(newSize, 'N'));
+    }
+    if (cutAt < 0)
+        QSKIP("each write had ended before it could be killed");
+    qInfo("killed after %d tries, the file at %lld of %lld bytes", tries, cutAt, newSize);
+    QVERIFY2(!copy.isEmpty(), "the write was cut short and left no recovery copy");
+    QVERIFY(ReadFile(copy) == old);
+
+    QString offer;
+    testsupport::StartProgram();
+    auto seen = AnswerModals({[&offer](QWidget *box) {
+        offer = qobject_cast<QMessageBox *>(box)->text();
+        Click(QStringLiteral("&Ja"))(box);
+    }});
+    OpenStartFile(file);
+    QCOMPARE(*seen, QStringList{QStringLiteral("Bestätigen")});
+    QCOMPARE(offer, QStringLiteral("Beim letzten Speichern von %1 wurde Tamrel unterbrochen. Die vorige Fassung ist "
+                                   "erhalten. Wiederherstellen?")
+                        .arg(file));
+    QCOMPARE(DocumentPath, file);
+    QVERIFY(Main->Edit->IsModified());
+    Main->TBSpeichernClick();
+    QVERIFY(!Main->Edit->IsModified());
+    QVERIFY(ReadFile(file) == old);
+    QVERIFY(!QFileInfo::exists(copy));
+}
+
+void SafeIoTest::recoveryOffer_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("text");     // the editor's text afterwards
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("copyAfterSave"); // the copy is still there after Save
+    QTest::newRow("Ja: the copy's text, to be saved") << "&Ja" << "GANZ\n" << true << false;
+    QTest::newRow("Nein: the file's text, the copy kept") << "&Nein" << "HAL" << false << true;
+    QTest::newRow("Abbrechen: nothing opened") << "Abbrechen" << "ANDERES\n" << false << true;
+}
+
+// The offer when a recovery copy remains of the file that Open chooses.
+void SafeIoTest::recoveryOffer()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, text);
+    QFETCH(bool, modified);
+    QFETCH(bool, copyAfterSave);
+    testsupport::StartProgram();
+    const QString folder = testsupport::NewScratchFolder();
+    const QString other = folder + QStringLiteral("/ANDERES.BAT");
+    testsupport::UseSavedDocument(other, "ANDERES\r\n");
+    const QString file = folder + QStringLiteral("/HALB.BAT");
+    WriteFile(file, "HAL");
+    const QString copy = platform::RecoveryCopyPath(file);
+    QVERIFY(QDir().mkpath(QFileInfo(copy).absolutePath()));
+    WriteFile(copy, "GANZ\r\n");
+
+    QString offer;
+    QString kept;
+    QList<testsupport::Answer> answers{ChooseFile(file), [&](QWidget *box) {
+                                           offer = qobject_cast<QMessageBox *>(box)->text();
+                                           Click(answer)(box);
+                                       }};
+    if (answer == QLatin1String("&Nein"))
+        answers << TextThenOK(kept);
+    auto seen = AnswerModals(answers);
+    Main->TBOeffnenClick();
+    QCOMPARE(seen->size(), answers.size());
+    QCOMPARE(offer, QStringLiteral("Beim letzten Speichern von %1 wurde Tamrel unterbrochen. Die vorige Fassung ist "
+                                   "erhalten. Wiederherstellen?")
+                        .arg(file));
+    if (answer == QLatin1String("&Nein"))
+        QCOMPARE(kept, QStringLiteral("Die vorige Fassung von %1 bleibt erhalten, in der Datei\n%2\nTamrel bietet sie "
+                                      "beim Öffnen wieder an, solange diese Datei besteht.")
+                           .arg(file, copy));
+    QCOMPARE(Main->Edit->PlainText(), text);
+    QCOMPARE(Main->Edit->IsModified(), modified);
+    QCOMPARE(DocumentPath, answer == QLatin1String("Abbrechen") ? other : file);
+    QCOMPARE(ReadFile(copy), QByteArray("GANZ\r\n"));
+
+    Main->TBSpeichernClick();
+    QCOMPARE(QFileInfo::exists(copy), copyAfterSave);
+    QCOMPARE(ReadFile(file), answer == QLatin1String("&Ja") ? QByteArray("GANZ\r\n") : QByteArray("HAL"));
+}
+
+// One copy for each file: files of one name in different folders have copies of their
+// own, a link shares its target's, and a file that is not there has none.
+void SafeIoTest::recoveryCopyNames()
+{
+    const QString a = testsupport::NewScratchFolder() + QStringLiteral("/START.BAT");
+    const QString b = testsupport::NewScratchFolder() + QStringLiteral("/START.BAT");
+    const QString link = testsupport::NewScratchFolder() + QStringLiteral("/link.bat");
+    WriteFile(a, "A");
+    WriteFile(b, "B");
+    QVERIFY(QFile::link(a, link));
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/tamrel/");
+    QVERIFY(platform::RecoveryCopyPath(a).startsWith(state + QStringLiteral("START.BAT-")));
+    QVERIFY(platform::RecoveryCopyPath(b).startsWith(state + QStringLiteral("START.BAT-")));
+    QVERIFY(platform::RecoveryCopyPath(a) != platform::RecoveryCopyPath(b));
+    QCOMPARE(platform::RecoveryCopyPath(link), platform::RecoveryCopyPath(a));
+    QCOMPARE(platform::RecoveryCopyPath(a + QStringLiteral(".fehlt")), QString());
+    QCOMPARE(platform::RemainingRecoveryCopy(a), QString());
 }
 
 void SafeIoTest::configurationWithoutEnd_data()

@@ -320,6 +320,8 @@ void StartArgumentsTest::startFile_data()
     QTest::newRow("missing folder") << QStringList{"fehlt/NEU.BAT"} << "" << "" << "fehlt/NEU.BAT" << "";
     QTest::newRow("a folder") << QStringList{"ordner.bat"} << "" << "" << "ordner.bat" << "";
     QTest::newRow("named pipe") << QStringList{"pipe.bat"} << "" << "" << "pipe.bat" << "";
+    QTest::newRow("named pipe in a folder below: the folder stays")
+        << QStringList{"sub/pipe.bat"} << "" << "" << "sub/pipe.bat" << "";
     QTest::newRow("link to nowhere") << QStringList{"link.bat"} << "" << "" << "link.bat" << "";
 }
 
@@ -336,6 +338,7 @@ void StartArgumentsTest::startFile()
     testsupport::WriteFile(Folder + QStringLiteral("/sub/TEST.BAT"), "ECHO UNTEN\r\n");
     testsupport::WriteFile(Folder + QStringLiteral("/-x.bat"), "ECHO MINUS\r\n");
     QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {Folder + QStringLiteral("/pipe.bat")}), 0);
+    QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {Folder + QStringLiteral("/sub/pipe.bat")}), 0);
     QVERIFY(QFile::link(Folder + QStringLiteral("/fehlt/ziel.bat"), Folder + QStringLiteral("/link.bat")));
     arguments.replaceInStrings(QStringLiteral("%F"), Folder);
 

@@ -143,12 +143,17 @@ TMain::LoadOutcome TMain::LoadText(const QString &path)
     return LoadOutcome::Loaded;
 }
 
+// The current folder follows the file the document adopts, so that a batch file normally
+// runs in its own folder. Nothing else moves it: a file that could not be opened, or one
+// saved without being adopted, leaves it where it was.
 void TMain::AdoptFile(const QString &path)
 {
     DocumentPath = path;
     DocumentName = FromUtf16(core::FileNamePart(Utf16View(path)));
     SetWindowTitle();
     Edit->SetModified(false);
+    RestoredCopy.clear();
+    QDir::setCurrent(QFileInfo(path).absolutePath());
 }
 
 void TMain::MakeUntitled()
@@ -158,6 +163,7 @@ void TMain::MakeUntitled()
     DocumentPath.clear();
     SetWindowTitle();
     AdoptCharacterSet(core::CharacterSet::Ansi);
+    RestoredCopy.clear();
 }
 
 void TMain::SaveFailed() { platform::ShowError(this, SaveFailedText); }
@@ -173,15 +179,16 @@ QString TMain::RunFileDialog(QFileDialog *&dialog, bool save)
     if (!dialog)
         dialog = platform::MakeFileDialog(this, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen,
                                           save ? QStringLiteral("SaveDialog1") : QStringLiteral("OpenDialog1"));
-    const QString file = platform::RunFileDialog(*dialog);
-    if (!file.isEmpty())
-        FollowChosenFile(file);
-    return file;
+    return platform::RunFileDialog(*dialog);
 }
 
-// The current folder follows the chosen file, so that a batch file normally runs in its
-// own folder.
-void TMain::FollowChosenFile(const QString &file) { QDir::setCurrent(QFileInfo(file).absolutePath()); }
+bool TMain::WriteDocument(const QString &path)
+{
+    if (!SaveText(path))
+        return false;
+    SettleRestoredCopy(path);
+    return true;
+}
 
 // Saves under the document's name, or one chosen in the save dialog for an untitled
 // document, without adopting that name.
@@ -193,7 +200,7 @@ TMain::SaveOutcome TMain::SaveDocumentFirst()
         if (target.isEmpty())
             return SaveOutcome::Cancelled;
     }
-    return SaveText(target) ? SaveOutcome::Saved : SaveOutcome::Failed;
+    return WriteDocument(target) ? SaveOutcome::Saved : SaveOutcome::Failed;
 }
 
 // Open without a guard: a file that cannot be read goes to the general error box.
@@ -205,8 +212,11 @@ void TMain::OpenChosenFileUnguarded(const QString &file)
         platform::ShowGeneralError(this, QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(file));
 }
 
+// A recovery copy of the file comes first: restored, it stands for the file.
 TMain::LoadOutcome TMain::LoadAndAdopt(const QString &file)
 {
+    if (const std::optional<LoadOutcome> recovered = OfferRecoveryCopy(file))
+        return *recovered;
     const LoadOutcome outcome = LoadText(file);
     if (outcome == LoadOutcome::Loaded)
         AdoptFile(file);
@@ -252,10 +262,7 @@ void TMain::TBOeffnenClick()
 
 void TMain::OpenNamedFile(const QString &file)
 {
-    OpenFileChosenBy([this, &file] {
-        FollowChosenFile(file);
-        return file;
-    });
+    OpenFileChosenBy([&file] { return file; });
 }
 
 // The drop is answered first; the question and the messages come from the event loop, so
@@ -267,7 +274,6 @@ void TMain::QueueDroppedFile(const QString &file)
 
 void TMain::StartNamedDocument(const QString &file)
 {
-    FollowChosenFile(file);
     MakeUntitled();
     AdoptFile(file);
 }
@@ -292,7 +298,7 @@ void TMain::OpenFileChosenBy(const std::function<QString()> &chooseFile)
 void TMain::TBSpeichernClick()
 {
     if (!IsUntitled()) {
-        if (SaveText(DocumentPath))
+        if (WriteDocument(DocumentPath))
             Edit->SetModified(false);
         else
             SaveFailed();
@@ -306,7 +312,7 @@ void TMain::MSpeichernunterClick()
     const QString file = RunSaveDialog();
     if (file.isEmpty())
         return;
-    if (!SaveText(file)) {
+    if (!WriteDocument(file)) {
         SaveFailed();
         return;
     }

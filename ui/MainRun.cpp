@@ -42,6 +42,11 @@ const QString QuoteInDocumentName = QStringLiteral(
     "werden, denn das Anführungszeichen würde den Dateinamen im Aufruf des Befehlsinterpreters "
     "beenden. Bitte benennen Sie die Datei um, oder speichern Sie sie mit \"Speichern unter...\" "
     "unter einem Namen ohne Anführungszeichen.");
+const QString QuoteInDocumentFolder = QStringLiteral(
+    "Der Pfad des Ordners, in dem die Datei liegt, enthält ein Anführungszeichen (\"). Eine Datei "
+    "in diesem Ordner kann nicht gestartet werden, denn das Anführungszeichen würde den Dateinamen im "
+    "Aufruf des Befehlsinterpreters beenden. Bitte benennen Sie den Ordner um, oder speichern Sie die "
+    "Datei mit \"Speichern unter...\" in einem Ordner ohne Anführungszeichen im Pfad.");
 
 // The alternative interpreters may live in a folder of their own, looked in before PATH.
 QString InterpreterFolder()
@@ -67,6 +72,7 @@ std::vector<LaunchHint> LaunchHints()
         {platform::LaunchResult::NoTerminal, TerminalMissing, TerminalMissing},
         {platform::LaunchResult::NeedsSteppingInterpreter, stepping, stepping},
         {platform::LaunchResult::QuoteInName, QuoteInDocumentName, QuoteInDocumentName},
+        {platform::LaunchResult::QuoteInFolder, QuoteInDocumentFolder, QuoteInDocumentFolder},
     };
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The main window: editor, menu bar, dockable toolbar, status bar and the routing of every
 // command. Its members are defined by topic: MainUnit.cpp (window, configuration, dialogs,
-// printing), MainMenus.cpp, MainDocument.cpp, MainCharset.cpp and MainRun.cpp.
+// printing), MainMenus.cpp, MainDocument.cpp, MainRecovery.cpp, MainCharset.cpp and
+// MainRun.cpp.
 #include <QMainWindow>
 #include <QString>
 
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCloseEvent;
@@ -61,7 +63,8 @@ public:
     // refused before it is read, with a message of its own.
     enum class LoadOutcome { Loaded, Failed, Refused, Cancelled };
     LoadOutcome LoadText(const QString &path);
-    // The document is now this file: name, path and title, and no unsaved changes.
+    // The document is now this file: name, path and title, no unsaved changes, and the
+    // file's folder is the current folder.
     void AdoptFile(const QString &path);
     void MakeUntitled();
     void SaveFailed();
@@ -139,10 +142,21 @@ private:
     QString RunOpenDialog();
     QString RunSaveDialog();
     QString RunFileDialog(QFileDialog *&dialog, bool save);
-    static void FollowChosenFile(const QString &file);
     void OpenFileChosenBy(const std::function<QString()> &chooseFile);
     void OpenChosenFileUnguarded(const QString &file);
     LoadOutcome LoadAndAdopt(const QString &file);
+    // Every save of the document's text, under its name or another.
+    bool WriteDocument(const QString &path);
+
+    // A recovery copy that an interrupted save left of the file to be opened, offered
+    // before the file is opened (MainRecovery.cpp): how the open ended, or nothing when
+    // the file itself is to be opened.
+    std::optional<LoadOutcome> OfferRecoveryCopy(const QString &file);
+    // After the document has been written to path: a recovery copy restored into the
+    // document has done its work once the document is in that copy's file again.
+    void SettleRestoredCopy(const QString &path);
+    QString RestoredCopy; // the recovery copy the document was restored from, if any
+
     void ConvertTo(core::CharacterSet set);
     void ReadAgainAs(core::CharacterSet set);
 
