@@ -88,6 +88,20 @@ bool IsPlainTab(const QKeyEvent &event)
     return event.key() == Qt::Key_Tab && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
+// Hands the mouse event on as it would be without Alt.
+template <typename Forward>
+void ForwardWithoutAlt(QMouseEvent *event, Forward forward)
+{
+    if (!(event->modifiers() & Qt::AltModifier)) {
+        forward(event);
+        return;
+    }
+    QMouseEvent plain(event->type(), event->position(), event->scenePosition(), event->globalPosition(), event->button(),
+                      event->buttons(), event->modifiers() & ~Qt::AltModifier, event->pointingDevice());
+    forward(&plain);
+    event->setAccepted(plain.isAccepted());
+}
+
 // Ctrl, alone or with Shift, makes a key a command even where the keyboard gives its
 // character with it (digits, umlauts, other alphabets): such a key types nothing.
 bool IsCommandChord(const QKeyEvent &event)
@@ -542,26 +556,12 @@ void TEdit::focusOutEvent(QFocusEvent *event)
 // Alt with the mouse would select a rectangle: it selects as without Alt.
 void TEdit::mousePressEvent(QMouseEvent *event)
 {
-    if (!(event->modifiers() & Qt::AltModifier)) {
-        QsciScintilla::mousePressEvent(event);
-        return;
-    }
-    QMouseEvent plain(event->type(), event->position(), event->scenePosition(), event->globalPosition(), event->button(),
-                      event->buttons(), event->modifiers() & ~Qt::AltModifier, event->pointingDevice());
-    QsciScintilla::mousePressEvent(&plain);
-    event->setAccepted(plain.isAccepted());
+    ForwardWithoutAlt(event, [this](QMouseEvent *plain) { QsciScintilla::mousePressEvent(plain); });
 }
 
 void TEdit::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!(event->modifiers() & Qt::AltModifier)) {
-        QsciScintilla::mouseMoveEvent(event);
-        return;
-    }
-    QMouseEvent plain(event->type(), event->position(), event->scenePosition(), event->globalPosition(), event->button(),
-                      event->buttons(), event->modifiers() & ~Qt::AltModifier, event->pointingDevice());
-    QsciScintilla::mouseMoveEvent(&plain);
-    event->setAccepted(plain.isAccepted());
+    ForwardWithoutAlt(event, [this](QMouseEvent *plain) { QsciScintilla::mouseMoveEvent(plain); });
 }
 
 // Ctrl with the wheel would zoom: it scrolls as without Ctrl.
