@@ -81,13 +81,14 @@ void MeasureCore(const char *name, const QString &text)
     }
 }
 
-// F8 in the main window: the editor's text, the check, the rows, the caret.
-void MeasureWindow()
+// F8 in the main window, painted: the editor's text, the check, the rows, the caret and
+// the selected line, which for one long line is the editor's layout of that line.
+void MeasureWindow(const char *name, const QString &text)
 {
     QTemporaryDir folder;
     const QString path = folder.path() + QStringLiteral("/GROSS.BAT");
     QFile file(path);
-    const QByteArray bytes = UsualLines(32 * 1024 * 1024 - 1000).toLatin1();
+    const QByteArray bytes = text.toLatin1();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return;
     file.close();
@@ -99,10 +100,11 @@ void MeasureWindow()
         QElapsedTimer timer;
         timer.start();
         Main->MPruefenClick();
+        Main->repaint();
         QApplication::processEvents();
         best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
     }
-    std::printf("%-28s %-12s %8.3f s %8.1f MB, %d rows\n", "F8 in the main window", "COMMAND.COM", best,
+    std::printf("%-28s %-12s %8.3f s %8.1f MB, %d rows\n", name, "COMMAND.COM", best,
                 double(bytes.size()) / 1e6, Main->Pruefergebnis->PruefListe->count());
     Main->Edit->SetModified(false);
 }
@@ -122,7 +124,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     InitialiseApplication(app);
     CreateForms();
-    MeasureWindow();
+    Main->show();
+    MeasureWindow("F8, 32 MB of usual lines", UsualLines(32 * 1024 * 1024 - 1000));
+    MeasureWindow("F8, one line of 4 MB", OneLongLine(4 * 1024 * 1024));
     DestroyForms();
     return 0;
 }
