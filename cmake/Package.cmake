@@ -50,8 +50,10 @@ normally or one line at a time. Files keep their bytes, in the Windows
 character set or in the DOS code page 850.]])
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# Depends: dpkg-shlibdeps reads the libraries that the program links.
+# Depends: dpkg-shlibdeps reads the libraries that the program links; Qt's own German
+# texts (file and print dialogs), which the program loads as data, come beside them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "dosbox, xterm | x-terminal-emulator")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS cups)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -40,7 +40,7 @@ expect_field Recommends "dosbox, xterm | x-terminal-emulator"
 expect_field Suggests cups
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 depends=$(field Depends)
-for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
+for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqscintilla2-qt6-15 qt6-translations-l10n; do
   [[ ", $depends," == *", $library "* || ", $depends," == *", $library,"* ]] \
     || fail "Depends does not name $library: $depends"
 done
