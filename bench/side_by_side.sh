@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Tamrel and Geany side by side under a real X server: from exec to the file loaded,
-# painted and idle, and the peak resident memory (VmHWM), for batch files of 10 and 50 MB.
+# painted and idle, the peak resident memory (VmHWM), and Ctrl+S after one typed letter
+# until the file is written and the program idle again, for batch files of 10 and 50 MB.
 # Usage: bench/side_by_side.sh PATH-TO-TAMREL     (needs xvfb-run, xdotool and geany)
 set -euo pipefail
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"; fi
@@ -23,8 +24,8 @@ PY
 # for 0.3 s; then its VmHWM in MB.
 measure() { # command... -- title
   local title=${*: -1} cmd=("${@:1:$#-2}")
-  local start end pid ticks last still=0
-  start=$(date +%s.%N)
+  local start start_open end pid ticks last still=0
+  start_open=$(date +%s.%N)
   "${cmd[@]}" >/dev/null 2>&1 &
   pid=$!
   until xdotool search --name "$title" >/dev/null 2>&1; do sleep 0.01; done
@@ -36,8 +37,22 @@ measure() { # command... -- title
   done
   local hwm
   hwm=$(awk '/VmHWM/ {print $2}' /proc/$pid/status)
+  local window file=${cmd[-1]} before saved
+  window=$(xdotool search --name "$title" | head -n 1)
+  xdotool windowfocus --sync "$window" key ctrl+End type x
+  sleep 0.5
+  before=$(stat -c %Y.%y "$file")
+  start=$(date +%s.%N)
+  xdotool key ctrl+s
+  until [ "$(stat -c %Y.%y "$file")" != "$before" ]; do sleep 0.005; done
+  last=-1 still=0
+  while [ $still -lt 30 ]; do
+    ticks=$(awk '{print $14 + $15}' /proc/$pid/stat)
+    if [ "$ticks" = "$last" ]; then still=$((still + 1)); else still=0; last=$ticks; saved=$(date +%s.%N); fi
+    sleep 0.01
+  done
   kill $pid; wait $pid 2>/dev/null || true
-  printf '%.2f s, %d MB' "$(echo "$end - $start" | bc)" $((hwm / 1024))
+  printf '%.2f s, %d MB, save %.2f s' "$(echo "$end - $start_open" | bc)" $((hwm / 1024)) "$(echo "$saved - $start" | bc)"
 }
 
 run() {
