@@ -88,6 +88,9 @@ std::vector<BatchFinding> CheckBatchFile(std::u16string_view text, BatchDialect 
 // 6 quotes, 7 comments, 8 end of file, 9 characters.
 int CheckOf(BatchProblem problem);
 
+// Whether FreeDOS's COMMAND.COM knows the cmd.exe construct of the problem.
+bool FreeDosKnows(BatchProblem problem);
+
 // Whether the dialect's check reports the problem at all.
 bool ReportedFor(BatchProblem problem, BatchDialect dialect);
 
