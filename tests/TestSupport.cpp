@@ -69,6 +69,29 @@ QByteArray ReadFile(const QString &path)
     return file.readAll();
 }
 
+QMap<QByteArray, QByteArray> ReadDosBoxLanguageFile(const QByteArray &file)
+{
+    QMap<QByteArray, QByteArray> messages;
+    QByteArray name;
+    QByteArray text;
+    QList<QByteArray> lines = file.split('\n');
+    if (file.endsWith('\n'))
+        lines.removeLast();
+    for (const QByteArray &line : lines) {
+        if (line.startsWith(':')) {
+            name = line.mid(1);
+            text.clear();
+        } else if (line.startsWith('.')) {
+            if (text.endsWith('\n'))
+                text.chop(1);
+            messages.insert(name, text);
+        } else {
+            text += line + '\n';
+        }
+    }
+    return messages;
+}
+
 void WriteValidConfiguration(const QByteArray &content) { WriteFile(ConfigFile(), content); }
 
 void StartProgram() { CreateForms(); }

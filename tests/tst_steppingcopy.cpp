@@ -3,12 +3,12 @@
 #include "core/CodePage.h"
 #include "core/DosBoxLanguage.h"
 #include "core/SteppingCopy.h"
+#include "tests/TestSupport.h"
 
 #include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -24,33 +24,6 @@ std::string Std(const QByteArray &bytes) { return std::string(bytes.constData(),
 QByteArray Wait(int n)
 {
     return "@SET>D:\\SET.TXT\r\n@ECHO " + QByteArray::number(n) + ">D:\\STEP.TXT\r\n@PAUSE>NUL\r\n";
-}
-
-// The messages of a language file as DOSBox 0.74 reads it: ":NAME" starts a message, "."
-// ends it, and the lines between, each with its line break, are its text, the last line
-// break left out.
-std::map<std::string, std::string> ReadLanguageFile(const std::string &file)
-{
-    std::map<std::string, std::string> messages;
-    std::string name;
-    std::string text;
-    size_t start = 0;
-    while (start < file.size()) {
-        const size_t end = file.find('\n', start);
-        const std::string line = file.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        start = end == std::string::npos ? file.size() : end + 1;
-        if (!line.empty() && line[0] == ':') {
-            name = line.substr(1);
-            text.clear();
-        } else if (!line.empty() && line[0] == '.') {
-            if (!text.empty() && text.back() == '\n')
-                text.pop_back();
-            messages[name] = text;
-        } else {
-            text += line + '\n';
-        }
-    }
-    return messages;
 }
 
 } // namespace
@@ -180,17 +153,18 @@ void SteppingCopyTest::environmentRows()
 // with ":" or ".", which would start or end a message.
 void SteppingCopyTest::languageFileReadsBack()
 {
-    const std::map<std::string, std::string> read = ReadLanguageFile(core::GermanLanguageFile());
-    QCOMPARE(read.size(), core::GermanDosBoxMessages().size());
+    const QMap<QByteArray, QByteArray> read = testsupport::ReadDosBoxLanguageFile(Bytes(core::GermanLanguageFile()));
+    QCOMPARE(size_t(read.size()), core::GermanDosBoxMessages().size());
     for (const core::DosBoxMessage &message : core::GermanDosBoxMessages()) {
-        const std::string name(message.name);
-        QVERIFY2(read.count(name), name.c_str());
-        QCOMPARE(Bytes(read.at(name)), Bytes(core::Utf8ToBytes(core::CharacterSet::Oem850, message.text)));
-        QVERIFY2(Bytes(core::BytesToUtf8(core::CharacterSet::Oem850, read.at(name))) == Bytes(std::string(message.text)),
-                 name.c_str()); // every character is in code page 850
+        const QByteArray name(message.name.data(), qsizetype(message.name.size()));
+        QVERIFY2(read.contains(name), name.constData());
+        QCOMPARE(read.value(name), Bytes(core::Utf8ToBytes(core::CharacterSet::Oem850, message.text)));
+        // Every character is in code page 850.
+        QVERIFY2(Bytes(core::BytesToUtf8(core::CharacterSet::Oem850, Std(read.value(name)))) == Bytes(std::string(message.text)),
+                 name.constData());
     }
     const QString labelMissing = QString::fromStdString(
-        core::BytesToUtf8(core::CharacterSet::Oem850, read.at("SHELL_CMD_GOTO_LABEL_NOT_FOUND")));
+        core::BytesToUtf8(core::CharacterSet::Oem850, Std(read.value("SHELL_CMD_GOTO_LABEL_NOT_FOUND"))));
     QCOMPARE(labelMissing, QStringLiteral("GOTO: Sprungmarke %s nicht gefunden.\n"));
 }
 
