@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QPointer>
 #include <QTimer>
@@ -67,6 +68,19 @@ QByteArray ReadFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+QString AssembleDosProgram(const QString &fixture, const QString &output)
+{
+    const QString nasm = QStandardPaths::findExecutable(QStringLiteral("nasm"));
+    if (nasm.isEmpty())
+        return QString();
+    const QString source = qEnvironmentVariable("TAMREL_SOURCE_DIR") + QStringLiteral("/tests/fixtures/") + fixture;
+    QProcess assembler;
+    assembler.start(nasm, {QStringLiteral("-f"), QStringLiteral("bin"), QStringLiteral("-o"), output, source});
+    if (!assembler.waitForFinished(30000) || assembler.exitCode() != 0)
+        return QString();
+    return output;
 }
 
 QMap<QByteArray, QByteArray> ReadDosBoxLanguageFile(const QByteArray &file)

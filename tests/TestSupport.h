@@ -91,6 +91,10 @@ int LineStart(int line);
 // The line's text without its line end.
 QString LineText(int line);
 
+// Assembles the DOS program tests/fixtures/<fixture> with nasm into output. Returns
+// output, or an empty string when nasm is missing or fails.
+QString AssembleDosProgram(const QString &fixture, const QString &output);
+
 // Writes a program file, executable by everyone.
 void WriteProgram(const QString &path, const QByteArray &content);
 

@@ -94,16 +94,7 @@ QString MakeFolder(const QString &path)
 // The tiny DOS interpreter of the tests: writes its command tail to C:\TAIL.TXT.
 QString AssembleTailProgram(const QString &folder, const QString &name)
 {
-    const QString nasm = QStandardPaths::findExecutable(QStringLiteral("nasm"));
-    if (nasm.isEmpty())
-        return QString();
-    const QString source = qEnvironmentVariable("TAMREL_SOURCE_DIR") + QStringLiteral("/tests/fixtures/tail.asm");
-    const QString output = QDir(folder).filePath(name);
-    QProcess assembler;
-    assembler.start(nasm, {QStringLiteral("-f"), QStringLiteral("bin"), QStringLiteral("-o"), output, source});
-    if (!assembler.waitForFinished(30000) || assembler.exitCode() != 0)
-        return QString();
-    return output;
+    return testsupport::AssembleDosProgram(QStringLiteral("tail.asm"), QDir(folder).filePath(name));
 }
 
 // DOSBox's start-up commands, the ones after the settings, with the test's folder shown
