@@ -1,5 +1,7 @@
 #include "core/DosKeyboard.h"
 
+#include "core/DosBoxSettings.h"
+
 #include <algorithm>
 
 namespace core {
@@ -83,23 +85,7 @@ std::string LayoutsOfKeyboardDefaults(std::string_view text)
 
 bool ChoosesKeyboardLayout(std::string_view dosBoxConfiguration)
 {
-    // DOSBox reads "[section]" lines, "name=value" lines in them, and skips lines that
-    // start with "#" or "%"; section and setting names are compared without case.
-    std::string section;
-    std::string layout;
-    ForEachLine(dosBoxConfiguration, [&section, &layout](std::string_view line) {
-        line = Trimmed(line);
-        if (line.empty() || line.front() == '#' || line.front() == '%')
-            return;
-        if (line.front() == '[') {
-            section = Lower(line.substr(1, line.find(']') - 1));
-            return;
-        }
-        const std::size_t equals = line.find('=');
-        if (section == "dos" && equals != std::string_view::npos
-            && Lower(Trimmed(line.substr(0, equals))) == "keyboardlayout")
-            layout = Lower(Trimmed(line.substr(equals + 1)));
-    });
+    const std::string layout = Lower(DosBoxSetting(dosBoxConfiguration, "dos", "keyboardlayout"));
     return !layout.empty() && layout != "auto" && layout != "none";
 }
 

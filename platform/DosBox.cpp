@@ -2,15 +2,19 @@
 
 #include "core/CodePage.h"
 #include "core/CommandLine.h"
+#include "core/DosBoxLanguage.h"
 #include "core/DosKeyboard.h"
 #include "core/DosNames.h"
+#include "core/SteppingCopy.h"
 #include "platform/DesktopKeyboard.h"
 #include "platform/PathFolders.h"
 #include "platform/SafeFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -36,6 +40,18 @@ constexpr int DosCodePage = 850;
 // when that line holds characters beyond ASCII.
 const char RunBatchName[] = "RUN.BAT";
 
+// The German texts of DOSBox's shell, beside its configuration.
+const char LanguageFileName[] = "deutsch.lng";
+
+// DOSBox's shell reads a batch file line by line, opening it anew for each: a larger one
+// would take longer to step through than anyone steps.
+constexpr qint64 MaxSteppingDocument = 8 * 1024 * 1024;
+// A step marker holds a line's number; DOS's environment takes at most 32 KB.
+constexpr qint64 MaxStepMarker = 64;
+constexpr qint64 MaxEnvironmentListing = 64 * 1024;
+// How long DOSBox has to end when the program ends before it, in milliseconds.
+constexpr int DosBoxEndMs = 3000;
+
 // More than any DOSBox configuration holds.
 constexpr qint64 MaxUserConfigurationSize = 1024 * 1024;
 
@@ -52,6 +68,7 @@ struct LinkFolders {
     QTemporaryDir root{QDir::tempPath() + QStringLiteral("/tamrel-XXXXXX")};
     int runs = 0;
     bool configured = false;
+    bool languageWritten = false;
 };
 
 LinkFolders &Links()
@@ -60,20 +77,32 @@ LinkFolders &Links()
     return links;
 }
 
-QString ConfigurationFile()
+// A file of ours in the program's own folder, written at its first use.
+QString FileOfOurs(const QString &name, std::string_view bytes, bool &written)
 {
     LinkFolders &links = Links();
     if (!links.root.isValid())
         return QString();
-    const QString path = links.root.filePath(QStringLiteral("dosbox.conf"));
-    if (!links.configured) {
+    const QString path = links.root.filePath(name);
+    if (!written) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || file.write(ConfigurationText) != qint64(sizeof ConfigurationText - 1))
+            || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush())
             return QString();
-        links.configured = true;
+        written = true;
     }
     return path;
+}
+
+QString ConfigurationFile()
+{
+    return FileOfOurs(QStringLiteral("dosbox.conf"), ConfigurationText, Links().configured);
+}
+
+// DOSBox ends at once when it cannot open the language file it is given.
+QString LanguageFile()
+{
+    return FileOfOurs(QLatin1String(LanguageFileName), core::GermanLanguageFile(), Links().languageWritten);
 }
 
 QString Utf8(const std::string &text)
@@ -86,16 +115,44 @@ QString UserSettingsFolder()
     return QDir::home().filePath(QStringLiteral(".dosbox"));
 }
 
-// Whether the user's own DOSBox settings, which DOSBox reads before ours, choose a
-// keyboard layout. Each DOSBox version has its file there; any of them counts.
-bool UserChoosesKeyboardLayout()
+// Whether the user's own DOSBox settings, which DOSBox reads before ours, say so. Each
+// DOSBox version has its file there; any of them counts.
+bool UserSettingsSay(bool (*says)(std::string_view configuration))
 {
     const QFileInfoList files =
         QDir(UserSettingsFolder()).entryInfoList({QStringLiteral("dosbox-*.conf")}, QDir::Files);
-    return std::any_of(files.begin(), files.end(), [](const QFileInfo &info) {
+    return std::any_of(files.begin(), files.end(), [says](const QFileInfo &info) {
         const std::optional<QByteArray> text = ReadRegularFile(info.filePath(), MaxUserConfigurationSize);
-        return text && core::ChoosesKeyboardLayout(text->toStdString());
+        return text && says(std::string_view(text->constData(), size_t(text->size())));
     });
+}
+
+bool WriteNewFile(const QString &path, std::string_view bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+           && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.flush();
+}
+
+// The names of the run's folder of links, which a stepping copy must not take: our batch
+// file, the markers and the drives' links, named by their letters.
+bool IsRunFolderName(const std::string &name)
+{
+    const bool driveLink = name.size() == 1 && name[0] >= CurrentDrive && name[0] <= LastDrive;
+    return driveLink || name == RunBatchName || name == core::StepMarkerFile || name == core::EnvironmentMarkerFile;
+}
+
+// The stepping copy's name: the document's own DOS name, or a short one made from its
+// name, so that %0 names the same file on another drive; "_" goes in front of a name the
+// run's folder has for itself.
+QString SteppingCopyName(const QString &documentPath)
+{
+    std::string name = core::ShortDosName(QFileInfo(documentPath).fileName().toStdString());
+    if (IsRunFolderName(name)) {
+        const size_t dot = std::min(name.find('.'), name.size());
+        name = "_" + name.substr(0, std::min<size_t>(dot, 7)) + name.substr(dot);
+    }
+    return QString::fromStdString(name);
 }
 
 // DOSBox can mount a folder by name when its MOUNT command can quote the path (DOSBox
@@ -205,19 +262,33 @@ struct DrivePlan {
         return QStringLiteral("%1:\\%2").arg(QLatin1Char(*letter)).arg(shortName);
     }
 
-    // The batch file of ours with the bytes, in the run's folder on a drive of its own.
-    QString BatchFile(const std::string &bytes)
+    // A file of ours with the bytes, in the run's folder on a drive of its own; the
+    // bytes may name that drive.
+    QString RunFolderFile(const QString &name, const std::function<std::string(char drive)> &bytes)
     {
         if (!MakeRunFolder())
             return QString();
-        QFile file(QDir(runFolder).filePath(QLatin1String(RunBatchName)));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-            || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.flush())
-            return QString();
         const auto letter = Mount(runFolder);
-        if (!letter)
+        if (!letter || !WriteNewFile(QDir(runFolder).filePath(name), bytes(*letter)))
             return QString();
-        return QStringLiteral("%1:\\%2").arg(QLatin1Char(*letter)).arg(QLatin1String(RunBatchName));
+        return QStringLiteral("%1:\\%2").arg(QLatin1Char(*letter)).arg(name);
+    }
+
+    // The batch file of ours that carries the run's command line.
+    QString BatchFile(const std::string &bytes)
+    {
+        return RunFolderFile(QLatin1String(RunBatchName), [&bytes](char) { return bytes; });
+    }
+
+    // The stepping copy of the document, its markers on its own drive.
+    QString SteppingCopy(const QString &documentPath, const std::vector<size_t> &stops)
+    {
+        const std::optional<QByteArray> original = ReadRegularFile(documentPath, MaxSteppingDocument);
+        if (!original)
+            return QString();
+        return RunFolderFile(SteppingCopyName(documentPath), [&original, &stops](char drive) {
+            return core::SteppingCopy(std::string_view(original->constData(), size_t(original->size())), drive, stops);
+        });
     }
 
     // The DOS path of a file: below C: when that is allowed and DOS can name the way,
@@ -299,6 +370,112 @@ QString KeyboardCommand()
     return Command(QStringLiteral("KEYB %1 %2 >NUL").arg(Utf8(layout).toUpper()).arg(DosCodePage));
 }
 
+// A stepping run: DOSBox's process, kept until it ends, and the markers that DOS writes
+// into the run's folder, read as they change. Only DOS writes there during the run:
+// DOSBox's directory cache would hide a file that the Linux side made meanwhile.
+class SteppingRun : public QObject
+{
+public:
+    SteppingRun(const QString &markerFolder, SteppingReports reports, core::CharacterSet characterSet)
+        : QObject(QCoreApplication::instance()), MarkerFolder(markerFolder), Reports(std::move(reports)),
+          CharacterSet(characterSet)
+    {
+        Process.setProcessChannelMode(QProcess::ForwardedChannels);
+        Process.setStandardInputFile(QProcess::nullDevice());
+        connect(&Watcher, &QFileSystemWatcher::directoryChanged, this, &SteppingRun::ReadMarkers);
+        connect(&Watcher, &QFileSystemWatcher::fileChanged, this, &SteppingRun::ReadMarkers);
+        connect(&Process, &QProcess::finished, this, &SteppingRun::ProcessEnded);
+    }
+
+    ~SteppingRun() override
+    {
+        if (Process.state() == QProcess::NotRunning)
+            return;
+        Process.disconnect(this);
+        Process.terminate();
+        if (!Process.waitForFinished(DosBoxEndMs))
+            Process.kill();
+        Process.waitForFinished(DosBoxEndMs);
+    }
+
+    bool Start(const DosBoxCall &call)
+    {
+        Watcher.addPath(MarkerFolder);
+        Process.setWorkingDirectory(call.workingFolder);
+        Process.start(call.program, call.arguments);
+        return Process.waitForStarted();
+    }
+
+private:
+    QString MarkerPath(std::string_view name) const
+    {
+        return QDir(MarkerFolder).filePath(QString::fromLatin1(name.data(), qsizetype(name.size())));
+    }
+
+    // An empty or unfinished marker is one that DOS is writing just then: it tells again
+    // when it has written.
+    void ReadMarkers()
+    {
+        if (Ended)
+            return;
+        const QString step = MarkerPath(core::StepMarkerFile);
+        if (!Watcher.files().contains(step) && QFileInfo::exists(step))
+            Watcher.addPath(step);
+        const std::optional<QByteArray> bytes = ReadRegularFile(step, MaxStepMarker);
+        if (!bytes)
+            return;
+        const core::StepMarker marker = core::ReadStepMarker(std::string_view(bytes->constData(), size_t(bytes->size())));
+        if (marker.kind == core::StepMarker::Kind::Ended) {
+            End();
+        } else if (marker.kind == core::StepMarker::Kind::Waiting) {
+            const QByteArray listing =
+                ReadRegularFile(MarkerPath(core::EnvironmentMarkerFile), MaxEnvironmentListing).value_or(QByteArray());
+            if (*bytes == LastStep && listing == LastListing)
+                return;
+            LastStep = *bytes;
+            LastListing = listing;
+            if (Reports.waiting)
+                Reports.waiting(marker.line, EnvironmentRows(listing));
+        }
+    }
+
+    QStringList EnvironmentRows(const QByteArray &listing) const
+    {
+        const std::string text =
+            core::BytesToUtf8(CharacterSet, std::string_view(listing.constData(), size_t(listing.size())));
+        QStringList rows;
+        for (const std::string &row : core::EnvironmentRows(text))
+            rows << QString::fromStdString(row);
+        return rows;
+    }
+
+    void End()
+    {
+        if (Ended)
+            return;
+        Ended = true;
+        Watcher.removePaths(Watcher.files() + Watcher.directories());
+        if (Reports.ended)
+            Reports.ended();
+    }
+
+    void ProcessEnded()
+    {
+        ReadMarkers();
+        End();
+        deleteLater();
+    }
+
+    QString MarkerFolder;
+    SteppingReports Reports;
+    core::CharacterSet CharacterSet;
+    QProcess Process;
+    QFileSystemWatcher Watcher;
+    QByteArray LastStep;
+    QByteArray LastListing;
+    bool Ended = false;
+};
+
 } // namespace
 
 QString DosBoxProgram()
@@ -323,9 +500,12 @@ std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job)
     DrivePlan plan;
     if (!plan.Mount(CanonicalFolder(job.currentFolder)))
         return std::nullopt;
+    // Only DOSBox's own shell steps through a copy; an interpreter steps by itself.
+    const bool stepping = job.stepping && job.interpreterFile.isEmpty() && !job.documentPath.isEmpty();
     QString document;
     if (!job.documentPath.isEmpty()) {
-        document = plan.Reach(CanonicalFile(job.documentPath), true);
+        document = stepping ? plan.SteppingCopy(job.documentPath, job.stops)
+                            : plan.Reach(CanonicalFile(job.documentPath), true);
         if (document.isEmpty())
             return std::nullopt;
     }
@@ -367,7 +547,8 @@ std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job)
     const bool exits = !interpreter.isEmpty() || job.closeAfterRun;
 
     // DOSBox 0.74 runs at most eleven start-up commands and drops the rest: a run here
-    // takes eight at most (four mounts, the keyboard, C:, the run and EXIT).
+    // takes eight at most (four mounts, the keyboard, C:, the run and EXIT), a stepping
+    // run seven (two mounts, the keyboard, C:, the run, the end marker and EXIT).
     QStringList arguments;
     // The user's own DOSBox settings (keyboard layout, window size ...) apply when there
     // are any; their autoexec section does not, since it would mount drives of its own.
@@ -375,21 +556,41 @@ std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job)
     if (userSettings)
         arguments << QStringLiteral("-userconf");
     arguments << QStringLiteral("-conf") << configuration << QStringLiteral("-noautoexec");
+    if (!userSettings || !UserSettingsSay(core::NamesLanguage)) {
+        const QString language = LanguageFile();
+        if (language.isEmpty())
+            return std::nullopt;
+        arguments << QStringLiteral("-lang") << language;
+    }
     for (const DrivePlan::Drive &drive : plan.drives)
         arguments << QStringLiteral("-c") << MountCommand(drive.letter, drive.mountPath);
-    if (!userSettings || !UserChoosesKeyboardLayout())
+    if (!userSettings || !UserSettingsSay(core::ChoosesKeyboardLayout))
         arguments << QStringLiteral("-c") << KeyboardCommand();
     arguments << QStringLiteral("-c") << Command(QStringLiteral("%1:").arg(QLatin1Char(CurrentDrive)));
     if (!runCommand.isEmpty())
         arguments << QStringLiteral("-c") << runCommand;
+    if (stepping)
+        arguments << QStringLiteral("-c") << Command(Utf8(core::EndMarkerCommand(document.at(0).toLatin1())));
     if (exits)
         arguments << QStringLiteral("-c") << Command(QStringLiteral("EXIT"));
-    return DosBoxCall{program, arguments, Links().root.path()};
+    return DosBoxCall{program, arguments, Links().root.path(), stepping ? plan.runFolder : QString()};
 }
 
 bool StartDetached(const DosBoxCall &call)
 {
     return QProcess::startDetached(call.program, call.arguments, call.workingFolder);
+}
+
+bool StartStepping(const DosBoxCall &call, const SteppingReports &reports, core::CharacterSet characterSet)
+{
+    auto *run = new SteppingRun(call.markerFolder, reports, characterSet);
+    if (!run->Start(call)) {
+        delete run;
+        return false;
+    }
+    if (reports.started)
+        reports.started();
+    return true;
 }
 
 } // namespace platform

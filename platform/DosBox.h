@@ -5,12 +5,17 @@
 // characters DOSBox cannot quote) is reached through links with short names in a
 // temporary folder of the program's own, which is removed when the program ends.
 // DOSBox gets each of its commands as a separate argument; no shell is involved.
+// Its shell speaks German through a language file of ours, unless the user's own DOSBox
+// settings name a language file.
 #include "core/CodePage.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +32,10 @@ struct DosBoxJob {
     bool debugRun = false;    // the interpreter steps through the file ("/Y")
     bool closeAfterRun = false; // DOS ends after the run ("/C", else "/K")
     core::CharacterSet characterSet = core::CharacterSet::Ansi; // the document's, in which DOS reads our text
+    // DOSBox's own shell runs a stepping copy of the document (debug run), which waits
+    // before the lines (from 1) with stops, or before every line when there are none.
+    bool stepping = false;
+    std::vector<std::size_t> stops = {};
 };
 
 // What is started: the program, its arguments and its working folder.
@@ -34,6 +43,16 @@ struct DosBoxCall {
     QString program;
     QStringList arguments;
     QString workingFolder;
+    QString markerFolder; // of a stepping run: where DOS writes its markers; else empty
+};
+
+// What a stepping run tells as it goes, each from the event loop.
+struct SteppingReports {
+    std::function<void()> started;
+    // The run waits before this line (from 1); DOS's environment there, "NAME=WERT" each.
+    std::function<void(std::size_t line, const QStringList &environment)> waiting;
+    // The batch file has ended, or DOSBox has (the batch file's EXIT, the window closed).
+    std::function<void()> ended;
 };
 
 // DOSBox's arguments for the job; links are made as needed. The start parameter's words
@@ -41,9 +60,17 @@ struct DosBoxCall {
 // character set: through a batch file of ours in the run's folder when they hold
 // characters beyond ASCII. Nothing when the translated tail is too long for DOS or holds
 // a line break, or a folder, link or that batch file cannot be made.
+// A stepping job's copy lies in the run's folder of links, under the document's DOS name
+// (a short one where it has none), on a drive of its own, where its markers go too; a
+// start-up command after the run marks the end. Nothing when the document cannot be read.
 std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job);
 
 // Starts the call detached; nothing waits for it.
 bool StartDetached(const DosBoxCall &call);
+
+// Starts a stepping job's call and keeps DOSBox until it ends, reading the markers in the
+// document's character set as DOS writes them and telling reports. When the program
+// ends first, DOSBox ends with it: its drives go with the program's folder of links.
+bool StartStepping(const DosBoxCall &call, const SteppingReports &reports, core::CharacterSet characterSet);
 
 } // namespace platform

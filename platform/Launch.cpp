@@ -109,6 +109,16 @@ LaunchResult StartInDosBox(const QString &interpreterFile, const LaunchRequest &
     return call && StartDetached(*call) ? LaunchResult::Started : LaunchResult::Failed;
 }
 
+// DOSBox's own shell cannot step through a batch file: it runs a stepping copy, which
+// waits before each line (or each line with a stop) and tells where it waits.
+LaunchResult StepInDosBox(const LaunchRequest &request)
+{
+    const auto call = PrepareDosBox({QString(), request.documentPath, request.parameter, QDir::currentPath(), true,
+                                     request.closeAfterRun, request.characterSet, true, request.stops});
+    return call && StartStepping(*call, request.stepping, request.characterSet) ? LaunchResult::Started
+                                                                                 : LaunchResult::Failed;
+}
+
 } // namespace
 
 QString TamrelDosFolder()
@@ -168,10 +178,8 @@ LaunchResult LaunchInterpreter(const LaunchRequest &request)
     case LaunchRoute::DosBoxShell:
         if (!DosBoxInstalled())
             return LaunchResult::NoDosBox;
-        // DOSBox's own shell cannot step through a batch file: it would run every line
-        // without asking.
-        if (request.debugRun)
-            return LaunchResult::NeedsSteppingInterpreter;
+        if (request.debugRun && !request.documentPath.isEmpty())
+            return StepInDosBox(request);
         return StartInDosBox(QString(), request);
     case LaunchRoute::None:
         break;

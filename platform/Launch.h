@@ -3,11 +3,17 @@
 // that name (by its contents) runs in a terminal window with the tail split into separate
 // arguments, any other file of that name is a DOS program and runs inside DOSBox, as does
 // DOSBox's own shell for COMMAND.COM when there is none.
-// No shell ever sees the tail, and nothing waits for the started program.
+// No shell ever sees the tail, and nothing waits for the started program, except in a
+// debug run that DOSBox's own shell takes: it runs a stepping copy of the document, and
+// DOSBox is kept and followed until it ends.
 #include "core/CodePage.h"
+#include "platform/DosBox.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <cstddef>
+#include <vector>
 
 namespace platform {
 
@@ -21,6 +27,10 @@ struct LaunchRequest {
     bool debugRun = false;     // single-stepped: "/Y"
     bool closeAfterRun = false; // "/C", else "/K"
     core::CharacterSet characterSet = core::CharacterSet::Ansi; // the document's
+    // For a debug run in DOSBox's own shell: the lines (from 1) to wait before, none for
+    // every line, and who is told how the run goes.
+    std::vector<std::size_t> stops = {};
+    SteppingReports stepping = {};
 };
 
 // What came of a launch; everything but Started is a failure, each with its own reason.
@@ -29,7 +39,6 @@ enum class LaunchResult {
     Failed,                   // no such program, the tail does not fit, or the start was refused
     NoDosBox,                 // a DOS program, or COMMAND.COM with none found, but DOSBox is not installed
     NoTerminal,               // a Linux program, but neither terminal program is there
-    NeedsSteppingInterpreter, // a debug run that only DOSBox's own shell could take
     QuoteInName,              // a Linux program, and the document's file name holds a double quote
     QuoteInFolder,            // a Linux program, and the path of the document's folder holds one
 };

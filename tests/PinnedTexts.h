@@ -16,17 +16,6 @@ inline const QString DosBoxMissing = QStringLiteral(
     "DOSBox, und DOSBox ist nicht installiert.\n\n"
     "Unter Debian installieren Sie DOSBox im Terminal mit dem Befehl\n"
     "sudo apt install dosbox");
-// %1: the user's Tamrel DOS folder.
-inline const QString SteppingInterpreterNeeded = QStringLiteral(
-    "Der Debug-Modus braucht einen eigenen DOS-Befehlsinterpreter, der die Batchdatei Zeile für "
-    "Zeile ausführen kann, zum Beispiel den COMMAND.COM von FreeDOS oder 4DOS. Die eingebaute "
-    "Befehlszeile von DOSBox kann das nicht.\n\n"
-    "Den COMMAND.COM von FreeDOS gibt es in den Paketen des FreeDOS-Projekts (Paket FreeCOM). "
-    "Legen Sie ihn mit dem Dateinamen COMMAND.COM in den Ordner\n%1\n(Tamrel legt diesen Ordner "
-    "nicht selbst an) oder in einen Ordner des Suchpfads (PATH).\n\n"
-    "Für NDOS oder 4DOS wählen Sie in den Einstellungen \"Alternativer Befehlsinterpreter\" und "
-    "geben unter \"Pfad:\" den Ordner an, in dem NDOS.COM oder 4DOS.COM liegt; auch im Ordner "
-    "oben werden sie gefunden.");
 inline const QString QuoteInName = QStringLiteral(
     "Der Dateiname enthält ein Anführungszeichen (\"). Eine solche Datei kann nicht gestartet "
     "werden, denn das Anführungszeichen würde den Dateinamen im Aufruf des Befehlsinterpreters "

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QPointer>
 #include <QTimer>
@@ -67,6 +68,42 @@ QByteArray ReadFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+QString AssembleDosProgram(const QString &fixture, const QString &output)
+{
+    const QString nasm = QStandardPaths::findExecutable(QStringLiteral("nasm"));
+    if (nasm.isEmpty())
+        return QString();
+    const QString source = qEnvironmentVariable("TAMREL_SOURCE_DIR") + QStringLiteral("/tests/fixtures/") + fixture;
+    QProcess assembler;
+    assembler.start(nasm, {QStringLiteral("-f"), QStringLiteral("bin"), QStringLiteral("-o"), output, source});
+    if (!assembler.waitForFinished(30000) || assembler.exitCode() != 0)
+        return QString();
+    return output;
+}
+
+QMap<QByteArray, QByteArray> ReadDosBoxLanguageFile(const QByteArray &file)
+{
+    QMap<QByteArray, QByteArray> messages;
+    QByteArray name;
+    QByteArray text;
+    QList<QByteArray> lines = file.split('\n');
+    if (file.endsWith('\n'))
+        lines.removeLast();
+    for (const QByteArray &line : lines) {
+        if (line.startsWith(':')) {
+            name = line.mid(1);
+            text.clear();
+        } else if (line.startsWith('.')) {
+            if (text.endsWith('\n'))
+                text.chop(1);
+            messages.insert(name, text);
+        } else {
+            text += line + '\n';
+        }
+    }
+    return messages;
 }
 
 void WriteValidConfiguration(const QByteArray &content) { WriteFile(ConfigFile(), content); }

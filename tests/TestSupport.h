@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QTest>
 
@@ -28,6 +29,11 @@ QString NewScratchFolder();
 
 void WriteFile(const QString &path, const QByteArray &bytes);
 QByteArray ReadFile(const QString &path);
+
+// The messages of a DOSBox language file as DOSBox 0.74 reads it: ":NAME" starts a
+// message, "." ends it, and the lines between, each with its line break, are its text,
+// the last line break left out.
+QMap<QByteArray, QByteArray> ReadDosBoxLanguageFile(const QByteArray &file);
 
 // Writes a valid configuration so that start-up shows no message.
 void WriteValidConfiguration(const QByteArray &content = QByteArray("0\r\n0\r\n\r\n@\r\n"));
@@ -84,6 +90,10 @@ int TextLength();
 int LineStart(int line);
 // The line's text without its line end.
 QString LineText(int line);
+
+// Assembles the DOS program tests/fixtures/<fixture> with nasm into output. Returns
+// output, or an empty string when nasm is missing or fails.
+QString AssembleDosProgram(const QString &fixture, const QString &output);
 
 // Writes a program file, executable by everyone.
 void WriteProgram(const QString &path, const QByteArray &content);

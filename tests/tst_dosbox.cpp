@@ -1,6 +1,8 @@
 // DOSBox as the DOS machine: which way a run takes, how the current folder, the
 // document and the interpreter become drives, and real runs of DOSBox from the main
 // window, headless and each bounded in time.
+#include "core/CodePage.h"
+#include "core/DosBoxLanguage.h"
 #include "core/DosKeyboard.h"
 #include "platform/DesktopKeyboard.h"
 #include "platform/DosBox.h"
@@ -92,16 +94,7 @@ QString MakeFolder(const QString &path)
 // The tiny DOS interpreter of the tests: writes its command tail to C:\TAIL.TXT.
 QString AssembleTailProgram(const QString &folder, const QString &name)
 {
-    const QString nasm = QStandardPaths::findExecutable(QStringLiteral("nasm"));
-    if (nasm.isEmpty())
-        return QString();
-    const QString source = qEnvironmentVariable("TAMREL_SOURCE_DIR") + QStringLiteral("/tests/fixtures/tail.asm");
-    const QString output = QDir(folder).filePath(name);
-    QProcess assembler;
-    assembler.start(nasm, {QStringLiteral("-f"), QStringLiteral("bin"), QStringLiteral("-o"), output, source});
-    if (!assembler.waitForFinished(30000) || assembler.exitCode() != 0)
-        return QString();
-    return output;
+    return testsupport::AssembleDosProgram(QStringLiteral("tail.asm"), QDir(folder).filePath(name));
 }
 
 // DOSBox's start-up commands, the ones after the settings, with the test's folder shown
@@ -182,6 +175,12 @@ private slots:
     void interpreterGetsTranslatedTail_data();
     void interpreterGetsTranslatedTail();
     void tooLongTailIsNotLaunched();
+    void steppingJob_data();
+    void steppingJob();
+    void languageFile_data();
+    void languageFile();
+    void germanTextsLoaded();
+    void germanTextsKeepDosBoxFields();
     void linkFoldersGoWhenProgramEnds();
     void childMakesLinks();
     void dosBoxNotTakenFromCurrentFolder();
@@ -237,7 +236,6 @@ void DosBoxTest::route_data()
 
     const int started = int(platform::LaunchResult::Started);
     const int failed = int(platform::LaunchResult::Failed);
-    const int stepping = int(platform::LaunchResult::NeedsSteppingInterpreter);
     const int noDosBox = int(platform::LaunchResult::NoDosBox);
     const QStringList none;
     QTest::newRow("Linux script on PATH") << "COMMAND.COM" << "path/COMMAND.COM" << "script 0755" << true << false
@@ -272,8 +270,12 @@ void DosBoxTest::route_data()
     QTest::newRow("name compared without regard to case")
         << "command.com" << "" << "" << true << false << false << started << "dosbox"
         << QStringList{"@C:", "@CALL C:\\FILE.BAT", "@EXIT"};
-    QTest::newRow("DOSBox's shell cannot step")
-        << "COMMAND.COM" << "" << "" << true << true << false << stepping << "" << none;
+    // DOSBox's own shell steps through a copy of the document in the run's folder.
+    QTest::newRow("DOSBox's shell steps")
+        << "COMMAND.COM" << "" << "" << true << true << false << started << "dosbox"
+        << QStringList{"@C:", "@CALL D:\\FILE.BAT", "@ECHO ENDE>D:\\STEP.TXT", "@EXIT"};
+    QTest::newRow("DOSBox's shell, untitled, debug run")
+        << "COMMAND.COM" << "" << "" << true << true << true << started << "dosbox" << QStringList{"@C:", "@EXIT"};
     QTest::newRow("no COMMAND.COM, no DOSBox")
         << "COMMAND.COM" << "" << "" << false << false << false << noDosBox << "" << none;
     QTest::newRow("no COMMAND.COM, no DOSBox, debug run")
@@ -877,6 +879,189 @@ void DosBoxTest::tooLongTailIsNotLaunched()
     QVERIFY(error->seen);
     QCOMPARE(error->text, LaunchFailed);
     QVERIFY(!QFileInfo::exists(currentFolder + QStringLiteral("/OUT.TXT")));
+}
+
+void DosBoxTest::steppingJob_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<std::vector<std::size_t>>("stops");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<bool>("closeAfterRun");
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QByteArrayList>("files"); // "NAME=bytes" of the run's folder, but for its links
+
+    const QByteArray wait1 = "@SET>D:\\SET.TXT\r\n@ECHO 1>D:\\STEP.TXT\r\n@PAUSE>NUL\r\n";
+    const QByteArray wait2 = "@SET>D:\\SET.TXT\r\n@ECHO 2>D:\\STEP.TXT\r\n@PAUSE>NUL\r\n";
+    QTest::newRow("the copy under the document's name, on the run's drive")
+        << "work" << "work/T.BAT" << QByteArray("ECHO a\r\nECHO b\r\n") << std::vector<std::size_t>() << "/F:720" << true
+        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@C:", "@CALL D:\\T.BAT /F:720",
+                       "@ECHO ENDE>D:\\STEP.TXT", "@EXIT"}
+        << QByteArrayList{"T.BAT=" + wait1 + "ECHO a\r\n" + wait2 + "ECHO b\r\n"};
+    QTest::newRow("a stop on line 2, stays open")
+        << "work" << "work/sub/T.BAT" << QByteArray("ECHO a\r\nECHO b\r\n") << std::vector<std::size_t>{2} << ""
+        << false
+        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@C:", "@CALL D:\\T.BAT", "@ECHO ENDE>D:\\STEP.TXT"}
+        << QByteArrayList{"T.BAT=ECHO a\r\n" + wait2 + "ECHO b\r\n"};
+    // The document's own folder needs no drive: the copy runs in its place.
+    QTest::newRow("a long name in another folder")
+        << "work" << "Andere Dateien/Ein langer Name.bat" << QByteArray("CLS") << std::vector<std::size_t>() << ""
+        << true
+        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@C:", "@CALL D:\\EINLANGE.BAT",
+                       "@ECHO ENDE>D:\\STEP.TXT", "@EXIT"}
+        << QByteArrayList{"EINLANGE.BAT=" + wait1 + "CLS"};
+    QTest::newRow("a name the run's folder has for itself, beside our batch file")
+        << "work" << "work/run.bat" << QByteArray("CLS\r\n") << std::vector<std::size_t>() << "Gr\u00F6\u00DFe" << true
+        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@C:", "@CALL D:\\RUN.BAT", "@ECHO ENDE>D:\\STEP.TXT",
+                       "@EXIT"}
+        << QByteArrayList{"RUN.BAT=@CALL D:\\_RUN.BAT Gr\xF6\xDF" "e\r\n", "_RUN.BAT=" + wait1 + "CLS\r\n"};
+    QTest::newRow("a name like a marker") << "work" << "work/step.txt" << QByteArray("CLS\r\n")
+                                          << std::vector<std::size_t>() << "" << true
+                                          << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@C:",
+                                                         "@CALL D:\\_STEP.TXT", "@ECHO ENDE>D:\\STEP.TXT", "@EXIT"}
+                                          << QByteArrayList{"_STEP.TXT=" + wait1 + "CLS\r\n"};
+}
+
+// A debug run in DOSBox's own shell: the copy in the run's own folder, the end marker
+// after the run; nothing is written beside the document.
+void DosBoxTest::steppingJob()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, document);
+    QFETCH(QByteArray, text);
+    QFETCH(std::vector<std::size_t>, stops);
+    QFETCH(QString, parameter);
+    QFETCH(bool, closeAfterRun);
+    QFETCH(QStringList, commands);
+    QFETCH(QByteArrayList, files);
+
+    const QString root = testsupport::NewScratchFolder();
+    const QString documentPath = root + QLatin1Char('/') + document;
+    const QString documentFolder = MakeFolder(QFileInfo(documentPath).absolutePath());
+    WriteFile(documentPath, text);
+    platform::DosBoxJob job{QString(), documentPath, parameter, MakeFolder(root + QLatin1Char('/') + current), true,
+                            closeAfterRun};
+    job.stepping = true;
+    job.stops = stops;
+    const auto call = platform::PrepareDosBox(job);
+    QVERIFY(call);
+    commands.insert(commands.indexOf(QStringLiteral("@C:")), KeyboardCommand);
+    QCOMPARE(ReadableCommands(*call, root), commands);
+    QCOMPARE(call->markerFolder, RunFolder(*call));
+    QByteArrayList written;
+    for (const QFileInfo &info : QDir(call->markerFolder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name))
+        written << QFile::encodeName(info.fileName()) + '=' + ReadFile(info.filePath());
+    QCOMPARE(written, files);
+    QCOMPARE(ReadableLinks(*call, root), QStringList());
+    QCOMPARE(QDir(documentFolder).entryList(QDir::Files), QStringList{QFileInfo(documentPath).fileName()});
+
+    // A document that cannot be read cannot be copied.
+    job.documentPath = root + QStringLiteral("/missing.bat");
+    QVERIFY(!platform::PrepareDosBox(job));
+}
+
+void DosBoxTest::languageFile_data()
+{
+    QTest::addColumn<QString>("settingsFile"); // in ~/.dosbox; empty: no such folder
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<bool>("ours");
+
+    QTest::newRow("no settings of the user's") << "" << QByteArray() << true;
+    QTest::newRow("no language, as DOSBox writes its settings")
+        << "dosbox-0.74-3.conf" << QByteArray("[dosbox]\nlanguage=\nmachine=svga_s3\n") << true;
+    QTest::newRow("a language of the user's")
+        << "dosbox-0.74-3.conf" << QByteArray("[dosbox]\nlanguage=/home/anna/french.lng\n") << false;
+    QTest::newRow("in another version's settings") << "dosbox-0.74.conf" << QByteArray("[dosbox]\nlanguage=x.lng\n")
+                                                   << false;
+}
+
+// Every DOSBox that Tamrel starts gets our German texts, unless the user's own DOSBox
+// settings name a language file.
+void DosBoxTest::languageFile()
+{
+    QFETCH(QString, settingsFile);
+    QFETCH(QByteArray, settings);
+    QFETCH(bool, ours);
+    const QString dosBoxSettings = QDir::home().filePath(QStringLiteral(".dosbox"));
+    if (!settingsFile.isEmpty())
+        WriteFile(MakeFolder(dosBoxSettings) + QLatin1Char('/') + settingsFile, settings);
+    const auto call = platform::PrepareDosBox({QString(), QString(), {}, MakeFolder(testsupport::NewScratchFolder())});
+    QDir(dosBoxSettings).removeRecursively();
+    QVERIFY(call);
+    const qsizetype at = call->arguments.indexOf(QStringLiteral("-lang"));
+    if (!ours) {
+        QCOMPARE(at, -1);
+        return;
+    }
+    // After the settings, before the start-up commands.
+    QCOMPARE(call->arguments.at(at - 1), QStringLiteral("-noautoexec"));
+    const QString file = call->arguments.at(at + 1);
+    QVERIFY(file.startsWith(call->workingFolder + QLatin1Char('/')));
+    const std::string german = core::GermanLanguageFile();
+    QCOMPARE(ReadFile(file), QByteArray(german.data(), qsizetype(german.size())));
+}
+
+// The DOS window as Tamrel starts it writes its messages back (CONFIG -writelang writes
+// to a path of the Linux side): they are ours, in code page 850.
+void DosBoxTest::germanTextsLoaded()
+{
+    if (RealDosBox.isEmpty())
+        QSKIP("DOSBox is not installed");
+    const QString folder = testsupport::NewScratchFolder();
+    const QString written = folder + QStringLiteral("/written.lng");
+    UseSavedDocument(folder + QStringLiteral("/LANG.BAT"), "@CONFIG -writelang " + QFile::encodeName(written) + "\r\n");
+    Interpreter = QStringLiteral("COMMAND.COM");
+    CloseAfterRun = true;
+
+    QCOMPARE(RunToEnd(false), 0);
+    const QMap<QByteArray, QByteArray> messages = testsupport::ReadDosBoxLanguageFile(ReadFile(written));
+    QVERIFY(messages.size() > 200);
+    for (const core::DosBoxMessage &message : core::GermanDosBoxMessages()) {
+        const QByteArray name(message.name.data(), qsizetype(message.name.size()));
+        const std::string text = core::Utf8ToBytes(core::CharacterSet::Oem850, message.text);
+        QVERIFY2(messages.contains(name), name.constData());
+        QCOMPARE(messages.value(name), QByteArray(text.data(), qsizetype(text.size())));
+    }
+    QCOMPARE(messages.value("SHELL_CMD_PAUSE"), QByteArray("Dr\x81" "cken Sie eine beliebige Taste . . .\n"));
+}
+
+// Each German text names a message of DOSBox's own, keeps its printf fields in their order
+// (DOSBox fills them in as they come) and ends with a line break where DOSBox's does.
+void DosBoxTest::germanTextsKeepDosBoxFields()
+{
+    if (RealDosBox.isEmpty())
+        QSKIP("DOSBox is not installed");
+    const QString folder = testsupport::NewScratchFolder();
+    const QString written = folder + QStringLiteral("/english.lng");
+    WriteFile(folder + QStringLiteral("/empty.conf"), "");
+    QProcess dosBox;
+    dosBox.setWorkingDirectory(folder);
+    dosBox.start(RealDosBox, {QStringLiteral("-conf"), folder + QStringLiteral("/empty.conf"),
+                              QStringLiteral("-noautoexec"), QStringLiteral("-c"),
+                              QStringLiteral("CONFIG -writelang ") + written, QStringLiteral("-c"),
+                              QStringLiteral("EXIT")});
+    const bool ended = dosBox.waitForFinished(WaitMsAtMost);
+    if (!ended)
+        dosBox.kill();
+    QVERIFY(ended);
+    const QMap<QByteArray, QByteArray> english = testsupport::ReadDosBoxLanguageFile(ReadFile(written));
+    QVERIFY(english.size() > 200);
+    const QRegularExpression field(QStringLiteral("%[-+ #0]*[0-9]*(\\.[0-9]+)?[a-zA-Z%]"));
+    const auto fields = [&field](const QString &text) {
+        QStringList found;
+        for (const QRegularExpressionMatch &match : field.globalMatch(text))
+            found << match.captured();
+        return found;
+    };
+    for (const core::DosBoxMessage &message : core::GermanDosBoxMessages()) {
+        const QByteArray name(message.name.data(), qsizetype(message.name.size()));
+        QVERIFY2(english.contains(name), name.constData());
+        const QString own = QString::fromLatin1(english.value(name));
+        const QString german = QString::fromUtf8(message.text.data(), qsizetype(message.text.size()));
+        QVERIFY2(fields(german) == fields(own), name.constData());
+        QVERIFY2(german.endsWith(QLatin1Char('\n')) == own.endsWith(QLatin1Char('\n')), name.constData());
+    }
 }
 
 void DosBoxTest::linkFoldersGoWhenProgramEnds()

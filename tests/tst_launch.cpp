@@ -412,9 +412,6 @@ void LaunchTest::failures_data()
     QTest::addColumn<QString>("hint");     // the information box after the error; empty: none
 
     const QString plain = QStringLiteral("TEST.BAT");
-    const QString stepping =
-        pinned::SteppingInterpreterNeeded.arg(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/tamrel/dos"));
-    const QString dosBoxThenStepping = pinned::DosBoxMissing + QStringLiteral("\n\n") + stepping;
     QTest::newRow("no interpreter chosen") << "F9" << QString() << "path" << true << true << plain << QString();
     QTest::newRow("NDOS.COM only in the current folder")
         << "F7" << "NDOS.COM" << "" << true << true << plain << QString();
@@ -437,13 +434,11 @@ void LaunchTest::failures_data()
     QTest::newRow("F9, no DOSBox, no COMMAND.COM")
         << "F9" << "COMMAND.COM" << "" << true << false << plain << pinned::DosBoxMissing;
     QTest::newRow("F7, no DOSBox, no COMMAND.COM")
-        << "F7" << "COMMAND.COM" << "" << true << false << plain << dosBoxThenStepping;
+        << "F7" << "COMMAND.COM" << "" << true << false << plain << pinned::DosBoxMissing;
     QTest::newRow("F9, no DOSBox for 4DOS.COM")
         << "F9" << "4DOS.COM" << "dos" << true << false << plain << pinned::DosBoxMissing;
     QTest::newRow("F7, no DOSBox for 4DOS.COM")
-        << "F7" << "4DOS.COM" << "dos" << true << false << plain << dosBoxThenStepping;
-    QTest::newRow("F7, DOSBox's own shell cannot step")
-        << "F7" << "COMMAND.COM" << "" << true << true << plain << stepping;
+        << "F7" << "4DOS.COM" << "dos" << true << false << plain << pinned::DosBoxMissing;
 }
 
 // A run that cannot start says once what is missing: the error box, then at most one

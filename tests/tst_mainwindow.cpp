@@ -155,6 +155,7 @@ void MainWindowTest::menuItems_data()
         {"MBefehl", "&Befehl einfügen...", "Strg+B"},
         {"MPruefen", "&Batchdatei prüfen", "F8"},
         {"MDebug", "Im &Debug-Modus starten", "F7"},
+        {"MHaltepunkt", "&Haltepunkt ein/aus", "F5"},
         {"MStarten", "&Starten", "F9"},
         {"MParameter", "&Parameter...", ""},
         {"MEinstellungen", "&Einstellungen", ""},
@@ -189,7 +190,7 @@ void MainWindowTest::menuOrder()
     QCOMPARE(seen, (QStringList{"Datei1=&Datei", "MNeu", "MOeffnen", "MSpeichern", "MSpeichernunter", "MZeichensatz", "N1",
                                 "MDrucken", "MDruckereinrichtung", "N2", "MBeenden",
                                 "Bearbeiten1=&Bearbeiten", "MAusschneiden", "MKopieren", "MEinfuegen", "N6", "MBefehl",
-                                "Ausfhren1=Aus&führen", "MPruefen", "MDebug", "MStarten", "N3", "MParameter", "N4", "MEinstellungen",
+                                "Ausfhren1=Aus&führen", "MPruefen", "MDebug", "MHaltepunkt", "MStarten", "N3", "MParameter", "N4", "MEinstellungen",
                                 "Hilfe1=&Hilfe", "MHilfe", "N5", "MInfo"}));
     QVERIFY(MenuAction("N1")->isSeparator());
 

@@ -27,6 +27,20 @@ constexpr long LinesMeasuredOneByOne = 1000;
 // A text larger than this is followed without the widget's own reports of each change.
 constexpr long LargeTextBytes = 1024 * 1024;
 
+// The margin left of the text that shows the stops and the arrow at the waiting line,
+// and the markers on the lines.
+constexpr int StopMargin = 1;
+constexpr int StopMarginPixels = 14;
+constexpr int StopMarker = 0;
+constexpr int WaitingLineMarker = 1;  // the line's background, across the whole width
+constexpr int WaitingArrowMarker = 2; // the arrow in the margin
+// A waiting line reads as debuggers show it: yellow, unlike the selection's colour.
+const QColor StopColour(0xd0, 0x20, 0x20);
+const QColor StopEdgeColour(0x80, 0x00, 0x00);
+const QColor WaitingLineColour(0xff, 0xf0, 0x8c);
+const QColor WaitingArrowColour(0xf0, 0xc0, 0x00);
+const QColor WaitingArrowEdgeColour(0x80, 0x60, 0x00);
+
 // The keys of the editor, and nothing else of Scintilla's own key map (which would
 // duplicate and cut lines, zoom, switch to overtype or select rectangles).
 struct KeyBinding {
@@ -151,6 +165,7 @@ void TEdit::Configure()
     setFolding(NoFoldStyle);
     for (int margin = 0; margin < 5; ++margin)
         setMarginWidth(margin, 0);
+    ConfigureStopMargin();
     Send(SCI_SETCARETWIDTH, 1);
     Send(SCI_SETMARGINLEFT, 0, TextMarginPixels);
     Send(SCI_SETMULTIPLESELECTION, 0);
@@ -202,6 +217,29 @@ void TEdit::ApplyColours()
     setCaretForegroundColor(colours.color(QPalette::Active, QPalette::Text));
     setSelectionBackgroundColor(colours.color(QPalette::Active, QPalette::Highlight));
     setSelectionForegroundColor(colours.color(QPalette::Active, QPalette::HighlightedText));
+    setMarginsBackgroundColor(colours.color(QPalette::Active, QPalette::Window));
+}
+
+// A narrow symbol margin for the stops and the arrow only: the waiting line's background
+// is left out of its mask, so that it colours the line itself.
+void TEdit::ConfigureStopMargin()
+{
+    setMarginType(StopMargin, SymbolMargin);
+    setMarginWidth(StopMargin, StopMarginPixels);
+    setMarginMarkerMask(StopMargin, (1 << StopMarker) | (1 << WaitingArrowMarker));
+    setMarginSensitivity(StopMargin, true);
+    Send(SCI_MARKERDEFINE, StopMarker, SC_MARK_CIRCLE);
+    Send(SCI_MARKERDEFINE, WaitingLineMarker, SC_MARK_BACKGROUND);
+    Send(SCI_MARKERDEFINE, WaitingArrowMarker, SC_MARK_SHORTARROW);
+    SendScintilla(SCI_MARKERSETBACK, StopMarker, StopColour);
+    SendScintilla(SCI_MARKERSETFORE, StopMarker, StopEdgeColour);
+    SendScintilla(SCI_MARKERSETBACK, WaitingLineMarker, WaitingLineColour);
+    SendScintilla(SCI_MARKERSETBACK, WaitingArrowMarker, WaitingArrowColour);
+    SendScintilla(SCI_MARKERSETFORE, WaitingArrowMarker, WaitingArrowEdgeColour);
+    connect(this, &QsciScintilla::marginClicked, this, [this](int margin, int line, Qt::KeyboardModifiers) {
+        if (margin == StopMargin)
+            ToggleStop(line);
+    });
 }
 
 void TEdit::UseOwnKeys()
@@ -247,6 +285,7 @@ void TEdit::SetPlainText(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     Send(SCI_CLEARALL);
+    Send(SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
     FollowLargeText(utf8.size() > LargeTextBytes);
     SendScintilla(SCI_APPENDTEXT, uintptr_t(utf8.size()), utf8.constData());
     Send(SCI_GOTOPOS, 0);
@@ -271,8 +310,16 @@ void TEdit::ReplaceKeepingView(const QString &text)
     const long firstLine = Send(SCI_GETFIRSTVISIBLELINE);
     const long xOffset = Send(SCI_GETXOFFSET);
     const bool modified = IsModified();
+    const std::vector<int> stops = StopLines();
+    const int waiting = WaitingLine();
     SetPlainText(text);
     ForcedModified = modified;
+    for (const int line : stops)
+        Send(SCI_MARKERADD, unsigned(line), StopMarker);
+    if (waiting >= 0) {
+        Send(SCI_MARKERADD, unsigned(waiting), WaitingLineMarker);
+        Send(SCI_MARKERADD, unsigned(waiting), WaitingArrowMarker);
+    }
     Send(SCI_SETSEL, unsigned(there(anchor)), there(caret));
     Send(SCI_SETFIRSTVISIBLELINE, unsigned(firstLine));
     Send(SCI_SETXOFFSET, unsigned(xOffset));
@@ -365,6 +412,63 @@ void TEdit::AppendLine(const QString &line)
     Send(SCI_ENDUNDOACTION);
     Send(SCI_GOTOPOS, unsigned(Send(SCI_GETLENGTH)));
     Send(SCI_SCROLLCARET);
+}
+
+QString TEdit::LineText(int line) const
+{
+    if (line < 0 || line >= int(Send(SCI_GETLINECOUNT)))
+        return QString();
+    QString text = QsciScintilla::text(line);
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    return text;
+}
+
+// ---- Stops and the waiting line --------------------------------------------------------------
+
+void TEdit::ToggleStop(int line)
+{
+    if (line < 0 || line >= int(Send(SCI_GETLINECOUNT)))
+        return;
+    if (Send(SCI_MARKERGET, unsigned(line)) & (1 << StopMarker))
+        Send(SCI_MARKERDELETE, unsigned(line), StopMarker);
+    else
+        Send(SCI_MARKERADD, unsigned(line), StopMarker);
+}
+
+std::vector<int> TEdit::MarkedLines(int marker) const
+{
+    std::vector<int> lines;
+    for (long line = Send(SCI_MARKERNEXT, 0, 1 << marker); line >= 0;
+         line = Send(SCI_MARKERNEXT, unsigned(line + 1), 1 << marker))
+        lines.push_back(int(line));
+    return lines;
+}
+
+std::vector<int> TEdit::StopLines() const { return MarkedLines(StopMarker); }
+
+void TEdit::MarkWaitingLine(int line)
+{
+    Send(SCI_MARKERDELETEALL, WaitingLineMarker);
+    Send(SCI_MARKERDELETEALL, WaitingArrowMarker);
+    if (line < 0 || line >= int(Send(SCI_GETLINECOUNT)))
+        return;
+    Send(SCI_MARKERADD, unsigned(line), WaitingLineMarker);
+    Send(SCI_MARKERADD, unsigned(line), WaitingArrowMarker);
+    ScrollLineIntoView(line);
+}
+
+int TEdit::WaitingLine() const { return int(Send(SCI_MARKERNEXT, 0, 1 << WaitingLineMarker)); }
+
+// Scrolls as far as the line needs, a third of the view from the top, and leaves the
+// caret where it is.
+void TEdit::ScrollLineIntoView(int line)
+{
+    const long first = Send(SCI_GETFIRSTVISIBLELINE);
+    const long shown = std::max(1L, Send(SCI_LINESONSCREEN));
+    if (line >= first && line < first + shown)
+        return;
+    Send(SCI_SETFIRSTVISIBLELINE, unsigned(std::max(0L, line - shown / 3)));
 }
 
 // ---- Scroll width ---------------------------------------------------------------------------

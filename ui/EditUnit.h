@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 // The text with every character that set lacks replaced by "?".
 QString ToRepresentable(QString text, core::CharacterSet set);
@@ -51,6 +52,20 @@ public:
     void SelectLine(int line);
     // Appends the text as a new last line, the caret after it, scrolled into view.
     void AppendLine(const QString &line);
+    // The line's text (from 0) without its line end; empty beyond the last line.
+    QString LineText(int line) const;
+
+    // Stops ("Haltepunkte"): a dot per line in the stop margin left of the text, set and
+    // cleared by a click there too. They move with their lines as the text is edited and
+    // go with the text (New, Open); the file never holds them.
+    void ToggleStop(int line);
+    std::vector<int> StopLines() const; // from 0, in order
+    // The line a stepping run waits before (from 0), marked across the whole width and
+    // by an arrow in the stop margin, scrolled into view; -1 takes the mark away. Neither
+    // marks nor stops touch the text, the caret, the selection, the undo history or the
+    // modified mark.
+    void MarkWaitingLine(int line);
+    int WaitingLine() const; // -1: none
 
     // Called with a local file dropped onto the editor, from the drop handler.
     std::function<void(const QString &)> FileDropped;
@@ -76,6 +91,9 @@ private:
     void ApplyFont();
     void ApplyColours();
     void UseOwnKeys();
+    void ConfigureStopMargin();
+    std::vector<int> MarkedLines(int marker) const;
+    void ScrollLineIntoView(int line);
     void TrackScrollWidth();
     void ScheduleScrollWidth();
     void UpdateScrollWidth();

@@ -73,6 +73,7 @@ std::vector<Menu> MenuTable()
         {"Ausfhren1", "Aus&führen",
          {{"MPruefen", "&Batchdatei prüfen", QKeySequence(Qt::Key_F8), &TMain::MPruefenClick},
           {"MDebug", "Im &Debug-Modus starten", QKeySequence(Qt::Key_F7), &TMain::MDebugClick},
+          {"MHaltepunkt", "&Haltepunkt ein/aus", QKeySequence(Qt::Key_F5), &TMain::MHaltepunktClick},
           {"MStarten", "&Starten", QKeySequence(Qt::Key_F9), &TMain::MStartenClick},
           Separator("N3"),
           {"MParameter", "&Parameter...", {}, &TMain::MParameterClick},

@@ -6,6 +6,7 @@
 #include "core/Configuration.h"
 #include "platform/Launch.h"
 #include "platform/MessageBoxes.h"
+#include "ui/AblaufUnit.h"
 #include "ui/PruefergebnisUnit.h"
 
 #include <QFileInfo>
@@ -16,17 +17,6 @@ namespace {
 
 const QString LaunchFailed = QStringLiteral("Der Befehlsinterpreter konnte nicht gestartet werden.");
 // The information boxes that follow the launch error and say what is missing.
-// %1 is the user's Tamrel DOS folder.
-const QString SteppingInterpreterNeeded = QStringLiteral(
-    "Der Debug-Modus braucht einen eigenen DOS-Befehlsinterpreter, der die Batchdatei Zeile für "
-    "Zeile ausführen kann, zum Beispiel den COMMAND.COM von FreeDOS oder 4DOS. Die eingebaute "
-    "Befehlszeile von DOSBox kann das nicht.\n\n"
-    "Den COMMAND.COM von FreeDOS gibt es in den Paketen des FreeDOS-Projekts (Paket FreeCOM). "
-    "Legen Sie ihn mit dem Dateinamen COMMAND.COM in den Ordner\n%1\n(Tamrel legt diesen Ordner "
-    "nicht selbst an) oder in einen Ordner des Suchpfads (PATH).\n\n"
-    "Für NDOS oder 4DOS wählen Sie in den Einstellungen \"Alternativer Befehlsinterpreter\" und "
-    "geben unter \"Pfad:\" den Ordner an, in dem NDOS.COM oder 4DOS.COM liegt; auch im Ordner "
-    "oben werden sie gefunden.");
 const QString DosBoxMissing = QStringLiteral(
     "DOS-Programme wie 4DOS.COM oder NDOS.COM und der COMMAND.COM von DOS laufen unter Linux in "
     "DOSBox, und DOSBox ist nicht installiert.\n\n"
@@ -56,32 +46,29 @@ QString InterpreterFolder()
     return alternative && QFileInfo(InterpreterPath).isDir() ? InterpreterPath : QString();
 }
 
-// What the information box after the launch error says, by the launch's result; a debug
-// run may need more than a normal run. A result not listed has no such box.
+// What the information box after the launch error says, by the launch's result. A result
+// not listed has no such box.
 struct LaunchHint {
     platform::LaunchResult result;
-    QString afterRun;
-    QString afterDebugRun;
+    QString text;
 };
 
 std::vector<LaunchHint> LaunchHints()
 {
-    const QString stepping = SteppingInterpreterNeeded.arg(platform::TamrelDosFolder());
     return {
-        {platform::LaunchResult::NoDosBox, DosBoxMissing, DosBoxMissing + QStringLiteral("\n\n") + stepping},
-        {platform::LaunchResult::NoTerminal, TerminalMissing, TerminalMissing},
-        {platform::LaunchResult::NeedsSteppingInterpreter, stepping, stepping},
-        {platform::LaunchResult::QuoteInName, QuoteInDocumentName, QuoteInDocumentName},
-        {platform::LaunchResult::QuoteInFolder, QuoteInDocumentFolder, QuoteInDocumentFolder},
+        {platform::LaunchResult::NoDosBox, DosBoxMissing},
+        {platform::LaunchResult::NoTerminal, TerminalMissing},
+        {platform::LaunchResult::QuoteInName, QuoteInDocumentName},
+        {platform::LaunchResult::QuoteInFolder, QuoteInDocumentFolder},
     };
 }
 
-void ShowLaunchFailure(TMain &main, platform::LaunchResult result, bool debugRun)
+void ShowLaunchFailure(TMain &main, platform::LaunchResult result)
 {
     platform::ShowError(&main, LaunchFailed);
     for (const LaunchHint &hint : LaunchHints()) {
         if (hint.result == result) {
-            platform::ShowInformation(&main, debugRun ? hint.afterDebugRun : hint.afterRun);
+            platform::ShowInformation(&main, hint.text);
             return;
         }
     }
@@ -98,17 +85,31 @@ void RecordLaunch(const platform::LaunchRequest &request)
     LaunchParameters = QString::fromStdString(line.LaunchParameters);
 }
 
+// The editor's stops as the launch counts lines, from 1.
+std::vector<std::size_t> Stops(const TEdit &edit)
+{
+    std::vector<std::size_t> stops;
+    for (const int line : edit.StopLines())
+        stops.push_back(std::size_t(line) + 1);
+    return stops;
+}
+
 // Saves, then starts the interpreter on the document. A failed or cancelled save does not
-// stop the run: the save reports its own failure.
+// stop the run: the save reports its own failure. A debug run that DOSBox's own shell
+// takes waits at the editor's stops and is followed in the panel "Ablauf".
 void RunDocument(TMain &main, bool debugRun)
 {
     main.TBSpeichernClick();
-    const platform::LaunchRequest request{Interpreter,      DocumentPath, StartParameter, InterpreterFolder(),
-                                          debugRun,         CloseAfterRun, DocumentCharacterSet};
+    platform::LaunchRequest request{Interpreter,      DocumentPath, StartParameter, InterpreterFolder(),
+                                    debugRun,         CloseAfterRun, DocumentCharacterSet};
+    if (debugRun) {
+        request.stops = Stops(*main.Edit);
+        request.stepping = main.Ablauf->Follow();
+    }
     RecordLaunch(request);
     const platform::LaunchResult result = platform::LaunchInterpreter(request);
     if (result != platform::LaunchResult::Started)
-        ShowLaunchFailure(main, result, debugRun);
+        ShowLaunchFailure(main, result);
 }
 
 } // namespace
@@ -118,3 +119,5 @@ void TMain::TBStartClick() { RunDocument(*this, false); }
 void TMain::TBDebugClick() { RunDocument(*this, true); }
 
 void TMain::MPruefenClick() { Pruefergebnis->Pruefen(); }
+
+void TMain::MHaltepunktClick() { Edit->ToggleStop(Edit->CaretLine()); }

@@ -8,6 +8,7 @@
 #include "platform/PrinterSetup.h"
 #include "platform/Printing.h"
 #include "platform/SafeFile.h"
+#include "ui/AblaufUnit.h"
 #include "ui/BefehlDlgUnit.h"
 #include "ui/EditUnit.h"
 #include "ui/InfoDlgUnit.h"
@@ -51,6 +52,7 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent)
     CreateMenuBarKey();
     CreateToolbar();
     Pruefergebnis = new TPruefergebnis(this, Edit);
+    Ablauf = new TAblauf(this, Edit);
     Status = statusBar();
     Status->setObjectName(QStringLiteral("Status"));
     Status->setSizeGripEnabled(true);

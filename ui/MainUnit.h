@@ -21,6 +21,7 @@ class QFileDialog;
 class QPrinter;
 class QStatusBar;
 class QToolBar;
+class TAblauf;
 class TPruefergebnis;
 
 class TMain : public QMainWindow
@@ -38,6 +39,7 @@ public:
     QDockWidget *Toolbar1 = nullptr;       // floats as "Werkzeugleiste"
     QToolBar *Toolbar1Buttons = nullptr;   // the buttons inside it
     TPruefergebnis *Pruefergebnis = nullptr; // the findings of the batch check, docked below
+    TAblauf *Ablauf = nullptr;               // where a stepping run waits, docked below
 
     // Made at first use, then kept: they remember the last file and printer settings.
     QFileDialog *OpenDialog1 = nullptr;
@@ -99,6 +101,7 @@ public:
     void MBefehlClick();
     void MPruefenClick();
     void MDebugClick();
+    void MHaltepunktClick();
     void MStartenClick();
     void MParameterClick();
     void MEinstellungenClick();

@@ -1,0 +1,14 @@
+#pragma once
+// Reading a DOSBox configuration file as DOSBox reads it: "[section]" lines, "name=value"
+// lines in them, lines that start with "#" or "%" skipped; section and setting names
+// compared without case.
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// The value of the setting in the section, trimmed of blanks; the last setting counts.
+// Empty when the configuration does not set it.
+std::string DosBoxSetting(std::string_view configuration, std::string_view section, std::string_view name);
+
+} // namespace core
