@@ -3,6 +3,8 @@
 #include "core/DocumentText.h"
 #include "platform/FileDrops.h"
 
+#include <Qsci/qscicommandset.h>
+
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -146,6 +148,10 @@ void TEdit::Configure()
     Send(SCI_SETPASTECONVERTENDINGS, 1);
     Send(SCI_SETSCROLLWIDTH, 1);
     Send(SCI_SETSCROLLWIDTHTRACKING, 1);
+    Send(SCI_INDICSETSTYLE, CurrentMatchIndicator, INDIC_STRAIGHTBOX);
+    Send(SCI_INDICSETUNDER, CurrentMatchIndicator, 1);
+    Send(SCI_INDICSETALPHA, CurrentMatchIndicator, 110);
+    Send(SCI_INDICSETOUTLINEALPHA, CurrentMatchIndicator, 255);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     UseOwnKeys();
@@ -188,10 +194,17 @@ void TEdit::ApplyColours()
     setCaretForegroundColor(colours.color(QPalette::Active, QPalette::Text));
     setSelectionBackgroundColor(colours.color(QPalette::Active, QPalette::Highlight));
     setSelectionForegroundColor(colours.color(QPalette::Active, QPalette::HighlightedText));
+    // The current match: a box in the selection's colour under the text.
+    SendScintilla(SCI_INDICSETFORE, CurrentMatchIndicator, colours.color(QPalette::Active, QPalette::Highlight));
 }
 
+// The widget's own table of commands lets it claim its keys before the window's shortcuts
+// see them: emptied, the menu's shortcuts (Strg+Y among them) reach their items, and
+// every other key comes to the editor as before.
 void TEdit::UseOwnKeys()
 {
+    standardCommands()->clearKeys();
+    standardCommands()->clearAlternateKeys();
     Send(SCI_CLEARALLCMDKEYS);
     for (const KeyBinding &binding : Keys)
         Send(SCI_ASSIGNCMDKEY, unsigned(binding.key + (binding.modifiers << 16)), long(binding.command));
@@ -351,6 +364,34 @@ void TEdit::AppendLine(const QString &line)
     Send(SCI_ENDUNDOACTION);
     Send(SCI_GOTOPOS, unsigned(Send(SCI_GETLENGTH)));
     Send(SCI_SCROLLCARET);
+}
+
+// ---- The current match and changes in one step ------------------------------------------
+
+void TEdit::ShowCurrentMatch(long start, long end)
+{
+    ClearCurrentMatch();
+    Send(SCI_SETINDICATORCURRENT, CurrentMatchIndicator);
+    Send(SCI_INDICATORFILLRANGE, unsigned(start), end - start);
+}
+
+void TEdit::ClearCurrentMatch()
+{
+    Send(SCI_SETINDICATORCURRENT, CurrentMatchIndicator);
+    Send(SCI_INDICATORCLEARRANGE, 0, Send(SCI_GETLENGTH));
+}
+
+// Every edit reported would cost the accessibility layer a count of the characters up to
+// it: many edits in one step are told of as one change of the whole text.
+void TEdit::ChangeInOneStep(const std::function<void()> &change)
+{
+    Send(SCI_SETMODEVENTMASK, 0);
+    Send(SCI_BEGINUNDOACTION);
+    change();
+    Send(SCI_ENDUNDOACTION);
+    FollowLargeText(Send(SCI_GETLENGTH) > LargeTextBytes);
+    UpdateScrollWidth();
+    emit textChanged();
 }
 
 // ---- Scroll width ---------------------------------------------------------------------------

@@ -52,6 +52,16 @@ public:
     // Appends the text as a new last line, the caret after it, scrolled into view.
     void AppendLine(const QString &line);
 
+    // Shows where the current match of a search is (from start to end, in bytes) while the
+    // focus, and with it the selection, is in a dialog; one match at a time.
+    static constexpr int CurrentMatchIndicator = INDIC_CONTAINER;
+    void ShowCurrentMatch(long start, long end);
+    void ClearCurrentMatch();
+
+    // Runs change, a series of edits, as one undo step. The reports of each edit are held
+    // back and one textChanged follows, so that changing many places takes linear time.
+    void ChangeInOneStep(const std::function<void()> &change);
+
     // Called with a local file dropped onto the editor, from the drop handler.
     std::function<void(const QString &)> FileDropped;
 
