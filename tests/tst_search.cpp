@@ -423,16 +423,21 @@ void SearchTest::replaceAll()
     QCOMPARE(Main->Edit->IsModified(), count > 0);
     // The check's findings belong to the text before.
     QTest::qWait(20);
-    QCOMPARE(changes.isEmpty(), count == 0);
+    // Told of as one change, however many places changed: each report of a change costs
+    // the widget's accessibility a count from the start of the text.
+    QCOMPARE(changes.count(), count > 0 ? 1 : 0);
     QCOMPARE(Main->Pruefergebnis->PruefListe->item(0)->text() == QStringLiteral("Geändert – F8 prüft erneut."), count > 0);
     if (count == 0)
         return;
+    changes.clear();
     QTest::keyClick(Main->Edit, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Main->Edit->PlainText(), text);
     QVERIFY(!Main->Edit->IsModified());
-    QTest::keyClick(Main->Edit, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(Main->Edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(Main->Edit->PlainText(), expected);
     QVERIFY(Main->Edit->IsModified());
+    QTest::qWait(20);
+    QCOMPARE(changes.count(), 2);
 }
 
 void SearchTest::goToLine_data()

@@ -47,8 +47,10 @@ std::optional<SearchMatch> FindDownwards(TEdit &edit, const SearchRequest &reque
     const long length = Length(edit);
     if (const std::optional<SearchMatch> below = FindBetween(edit, text, std::min(from, length), length))
         return below;
-    // Once round from the top: a match that starts before from, or the only one there is.
-    return FindBetween(edit, text, 0, length);
+    // Once round from the top, up to from: a match that starts before it. Whatever the case
+    // of its letters, a match takes at most four bytes for each byte of the text searched.
+    const long wrapEnd = std::min(length, from + 4 * long(text.size()));
+    return FindBetween(edit, text, 0, wrapEnd);
 }
 
 std::optional<SearchMatch> FindNext(TEdit &edit, const SearchRequest &request)

@@ -77,8 +77,6 @@ const KeyBinding Keys[] = {
     // Shift+Enter is a plain line break too.
     {QsciScintillaBase::SCK_RETURN, 0, QsciScintillaBase::SCI_NEWLINE},
     {QsciScintillaBase::SCK_RETURN, QsciScintillaBase::SCMOD_SHIFT, QsciScintillaBase::SCI_NEWLINE},
-    {'Z', QsciScintillaBase::SCMOD_CTRL, QsciScintillaBase::SCI_UNDO},
-    {'Z', QsciScintillaBase::SCMOD_CTRL | QsciScintillaBase::SCMOD_SHIFT, QsciScintillaBase::SCI_REDO},
     {'A', QsciScintillaBase::SCMOD_CTRL, QsciScintillaBase::SCI_SELECTALL},
     {'X', QsciScintillaBase::SCMOD_CTRL, QsciScintillaBase::SCI_CUT},
     {'C', QsciScintillaBase::SCMOD_CTRL, QsciScintillaBase::SCI_COPY},
@@ -88,6 +86,14 @@ const KeyBinding Keys[] = {
 bool IsPlainTab(const QKeyEvent &event)
 {
     return event.key() == Qt::Key_Tab && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// Undo and redo by their keys go through undo() and redo(), as the menu's items do.
+bool IsUndoKey(const QKeyEvent &event) { return event.key() == Qt::Key_Z && event.modifiers() == Qt::ControlModifier; }
+
+bool IsRedoKey(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_Z && event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
 }
 
 // Ctrl, alone or with Shift, makes a key a command even where the keyboard gives its
@@ -381,16 +387,35 @@ void TEdit::ClearCurrentMatch()
     Send(SCI_INDICATORCLEARRANGE, 0, Send(SCI_GETLENGTH));
 }
 
-// Every edit reported would cost the accessibility layer a count of the characters up to
-// it: many edits in one step are told of as one change of the whole text.
 void TEdit::ChangeInOneStep(const std::function<void()> &change)
 {
+    ChangeUntold([&] {
+        Send(SCI_BEGINUNDOACTION);
+        change();
+        Send(SCI_ENDUNDOACTION);
+    });
+}
+
+void TEdit::undo()
+{
+    if (isUndoAvailable())
+        ChangeUntold([this] { QsciScintilla::undo(); });
+}
+
+void TEdit::redo()
+{
+    if (isRedoAvailable())
+        ChangeUntold([this] { QsciScintilla::redo(); });
+}
+
+// Every edit reported would cost the accessibility layer a count of the characters up to
+// it: many edits at once are told of as one change of the text.
+void TEdit::ChangeUntold(const std::function<void()> &change)
+{
     Send(SCI_SETMODEVENTMASK, 0);
-    Send(SCI_BEGINUNDOACTION);
     change();
-    Send(SCI_ENDUNDOACTION);
     FollowLargeText(Send(SCI_GETLENGTH) > LargeTextBytes);
-    UpdateScrollWidth();
+    ScheduleScrollWidth();
     emit textChanged();
 }
 
@@ -509,6 +534,16 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     // Tab inserts one tab, in place of any selection, even one of several lines.
     if (IsPlainTab(*event)) {
         SendScintilla(SCI_REPLACESEL, uintptr_t(0), "\t");
+        event->accept();
+        return;
+    }
+    if (IsUndoKey(*event)) {
+        undo();
+        event->accept();
+        return;
+    }
+    if (IsRedoKey(*event)) {
+        redo();
         event->accept();
         return;
     }
