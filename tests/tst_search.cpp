@@ -141,6 +141,8 @@ private slots:
     void searchRemembered();
     void emptySearchKeepsDialog();
     void replaceOneByOne();
+    void currentMatchBesideDialog_data();
+    void currentMatchBesideDialog();
     void replaceAll_data();
     void replaceAll();
     void goToLine_data();
@@ -353,6 +355,51 @@ void SearchTest::replaceOneByOne()
     });
     QVERIFY(CurrentMatchShown().isEmpty());
     QTRY_VERIFY(KeyboardInEditor());
+}
+
+// The current match is never hidden behind the dialog: the text scrolls it above or below.
+void SearchTest::currentMatchBesideDialog_data()
+{
+    QTest::addColumn<int>("line");  // of the match, from 0
+    QTest::addColumn<int>("lines"); // of the text
+    QTest::newRow("in the middle of the view") << 9 << 60;
+    QTest::newRow("near the top") << 2 << 60;
+    QTest::newRow("near the end") << 58 << 60;
+    // Too short to scroll: the dialog moves out of the way.
+    QTest::newRow("short text") << 7 << 14;
+}
+
+void SearchTest::currentMatchBesideDialog()
+{
+    QFETCH(int, line);
+    QFETCH(int, lines);
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += i == line ? QStringLiteral("GOTO ZIEL\n") : QStringLiteral("ECHO %1\n").arg(i);
+    UseText(text);
+    if (line > 30)
+        Main->Edit->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 44UL);
+    QRect match, dialogFrame, view;
+    WithDialog(QKeySequence(Qt::CTRL | Qt::Key_H), [&](QDialog *dialog) {
+        TypeIntoFocus(dialog, QStringLiteral("ZIEL"));
+        testsupport::PressKey(dialog, Qt::Key_Return);
+        TEdit *edit = Main->Edit;
+        const long start = edit->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) + 5;
+        const auto at = [edit](long position) {
+            return QPoint(int(edit->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position)),
+                          int(edit->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position)));
+        };
+        const int height = int(edit->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
+        match = QRect(at(start), at(start + 4) + QPoint(0, height)).translated(edit->viewport()->mapToGlobal(QPoint(0, 0)));
+        view = QRect(edit->viewport()->mapToGlobal(QPoint(0, 0)), edit->viewport()->size());
+        dialogFrame = dialog->frameGeometry();
+        QCOMPARE(CurrentMatchShown(), (QList<QPair<int, int>>{{testsupport::LineStart(line) + 5, testsupport::LineStart(line) + 9}}));
+        testsupport::PressKey(dialog, Qt::Key_Escape);
+    });
+    QVERIFY(view.intersects(dialogFrame)); // else there is nothing to show
+    QVERIFY2(view.contains(match), qPrintable(QStringLiteral("%1 %2").arg(match.top()).arg(view.bottom())));
+    QVERIFY(!match.intersects(dialogFrame));
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(dialogFrame));
 }
 
 // "Alle ersetzen": every match from the top as one undo step, the count in a message.

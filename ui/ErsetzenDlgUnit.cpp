@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -59,7 +60,7 @@ TErsetzenDlg::TErsetzenDlg(QWidget *parent, TEdit *edit) : QDialog(parent), Edit
     connect(BAlleErsetzen, &QPushButton::clicked, this, &TErsetzenDlg::BAlleErsetzenClick);
     connect(BSchliessen, &QPushButton::clicked, this, &TErsetzenDlg::BSchliessenClick);
     // However the dialog closes, the editor shows no current match behind it any more.
-    connect(this, &QDialog::finished, this, [this] { Edit->ClearCurrentMatch(); });
+    connect(this, &QDialog::finished, this, [this] { ShowCurrentMatch(std::nullopt); });
 }
 
 void TErsetzenDlg::Prepare()
@@ -70,9 +71,14 @@ void TErsetzenDlg::Prepare()
     CBWort->setChecked(LastSearch.WholeWords);
     ESuchen->selectAll();
     ESuchen->setFocus();
-    Edit->ClearCurrentMatch();
-    if (const std::optional<SearchMatch> match = SelectedMatch(*Edit, LastSearch))
-        Edit->ShowCurrentMatch(match->Start, match->End);
+    ShowCurrentMatch(SelectedMatch(*Edit, LastSearch));
+}
+
+// Where the dialog opens is known only now.
+void TErsetzenDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    KeepMatchInSight();
 }
 
 bool TErsetzenDlg::TakeFields()
@@ -84,14 +90,66 @@ bool TErsetzenDlg::TakeFields()
 
 void TErsetzenDlg::FindNextMatch()
 {
-    Edit->ClearCurrentMatch();
+    ShowCurrentMatch(std::nullopt);
     const std::optional<SearchMatch> match = FindNext(*Edit, LastSearch);
     if (!match) {
         platform::ShowInformation(this, NotFoundText(LastSearch.Text));
         return;
     }
     SelectMatch(*Edit, *match);
-    Edit->ShowCurrentMatch(match->Start, match->End);
+    ShowCurrentMatch(match);
+    KeepMatchInSight();
+}
+
+void TErsetzenDlg::ShowCurrentMatch(const std::optional<SearchMatch> &match)
+{
+    CurrentMatch = match;
+    if (match)
+        Edit->ShowCurrentMatch(match->Start, match->End);
+    else
+        Edit->ClearCurrentMatch();
+}
+
+// A current match behind the dialog would be no use: the text scrolls so that its line
+// stands below the dialog, or above it, wherever the editor has room for a line. Where
+// the text cannot scroll so far (a short one), the dialog moves below or above the line.
+void TErsetzenDlg::KeepMatchInSight()
+{
+    if (!CurrentMatch || !isVisible())
+        return;
+    const long line = Edit->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(CurrentMatch->Start));
+    const int lineHeight = int(Edit->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, static_cast<unsigned long>(line)));
+    const QRect view(Edit->viewport()->mapToGlobal(QPoint(0, 0)), Edit->viewport()->size());
+    const auto matchPlace = [&] {
+        const auto at = [&](long position) {
+            return QPoint(int(Edit->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position)),
+                          int(Edit->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position)));
+        };
+        return QRect(at(CurrentMatch->Start), at(CurrentMatch->End) + QPoint(0, lineHeight)).translated(view.topLeft());
+    };
+    const auto hidden = [&] { return matchPlace().intersects(frameGeometry()); };
+    if (lineHeight <= 0 || !hidden())
+        return;
+    const QRect dialog = frameGeometry();
+    const long firstLine = Edit->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const int rowBelow = (dialog.bottom() + 1 - view.top() + lineHeight - 1) / lineHeight;
+    const int rowAbove = (dialog.top() - view.top()) / lineHeight - 1;
+    for (const int row : {rowBelow, rowAbove}) {
+        if (row < 0 || (row + 1) * lineHeight > view.height() || line < row)
+            continue;
+        Edit->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(line - row));
+        if (!hidden())
+            return;
+    }
+    Edit->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(firstLine));
+    const QRect match = matchPlace();
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    const int below = match.bottom() + 1 + lineHeight;
+    const int above = match.top() - lineHeight - dialog.height();
+    if (below + dialog.height() <= screen.bottom() + 1)
+        move(pos() + QPoint(0, below - dialog.top()));
+    else if (above >= screen.top())
+        move(pos() + QPoint(0, above - dialog.top()));
 }
 
 void TErsetzenDlg::BWeitersuchenClick()

@@ -4,6 +4,10 @@
 // indicator, since its selection is hidden while the keyboard is in the dialog.
 #include <QDialog>
 
+#include "ui/EditSearch.h"
+
+#include <optional>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -39,12 +43,18 @@ public:
     void BAlleErsetzenClick();
     void BSchliessenClick();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     // Keeps the fields as the last search and replacement; false with nothing to look for.
     bool TakeFields();
     void FindNextMatch();
+    void ShowCurrentMatch(const std::optional<SearchMatch> &match);
+    void KeepMatchInSight();
 
     TEdit *Edit;
+    std::optional<SearchMatch> CurrentMatch;
 };
 
 inline TErsetzenDlg *ErsetzenDlg = nullptr;
