@@ -40,19 +40,27 @@ double Timed(Work &&work)
     return Seconds(t);
 }
 
+void Row(const QString &what, double seconds, const char *note = "")
+{
+    std::printf("  %-44s %7.3f s%s\n", qPrintable(what), seconds, note);
+}
+
 void RunCase(qsizetype bytes)
 {
     TEdit &edit = *Main->Edit;
     edit.SetPlainText(Document(bytes));
     QApplication::processEvents();
-    edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-    const double firstKey = Timed([&] { QTest::keyClick(&edit, Qt::Key_X); });
-    const double secondKey = Timed([&] { QTest::keyClick(&edit, Qt::Key_X); });
-    std::printf("  keys typed at the end before: %.3f s, %.3f s\n", firstKey, secondKey);
-    edit.SetModified(false);
-    edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
     const double mb = double(edit.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)) / 1e6;
-    std::printf("\n%.1f MB, %ld lines\n", mb, edit.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1);
+    const long lines = edit.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1;
+    std::printf("\n%.1f MB, %ld lines\n", mb, lines);
+    edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    Row(QStringLiteral("a key typed at the end"), Timed([&] { QTest::keyClick(&edit, Qt::Key_X); }));
+    Row(QStringLiteral("another one"), Timed([&] { QTest::keyClick(&edit, Qt::Key_X); }));
+    edit.SendScintilla(QsciScintillaBase::SCI_DELETEBACK);
+    edit.SendScintilla(QsciScintillaBase::SCI_DELETEBACK);
+    edit.SetModified(false);
+    edit.ClearUndoHistory();
+    edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
 
     struct Search {
         const char *name;
@@ -63,37 +71,26 @@ void RunCase(qsizetype bytes)
         {"not found, case ignored", {QStringLiteral("nirgends"), false, false}},
         {"not found, whole words", {QStringLiteral("Zeil"), true, true}},
         {"not found, umlaut, case ignored", {QStringLiteral("Öl"), false, false}},
+        {"the last line, case ignored", {QStringLiteral("echo ende"), false, false}},
     };
     for (const Search &search : searches) {
-        bool found = true;
-        const double seconds = Timed([&] { found = FindDownwards(edit, search.request, 0).has_value(); });
-        std::printf("  search %-34s %7.3f s%s\n", search.name, seconds, found ? "  FOUND?" : "");
-    }
-    // The last line's match, found from the top.
-    {
-        const SearchRequest last{QStringLiteral("echo ende"), false, false};
         std::optional<SearchMatch> match;
-        const double seconds = Timed([&] { match = FindDownwards(edit, last, 0); });
-        std::printf("  search %-34s %7.3f s\n", "a match far down, case ignored", seconds);
+        const double seconds = Timed([&] { match = FindDownwards(edit, search.request, 0); });
+        Row(QStringLiteral("search, ") + QLatin1String(search.name), seconds);
     }
 
-    const long lines = edit.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1;
     std::size_t count = 0;
     const double all = Timed([&] { count = ReplaceAll(edit, {QStringLiteral("echo"), false, true}, QStringLiteral("@ECHO")); });
-    std::printf("  Alle ersetzen, every line (%zu)       %7.3f s%s\n", count, all, long(count) == lines ? "" : "  COUNT?");
+    Row(QStringLiteral("Alle ersetzen, every line (%1)").arg(count), all, long(count) == lines ? "" : "  COUNT?");
     const double few = Timed([&] { count = ReplaceAll(edit, {QStringLiteral("Text 0042 "), true, false}, QStringLiteral("Text 42 ")); });
-    std::printf("  Alle ersetzen, few places (%zu)       %7.3f s\n", count, few);
-    const double undo = Timed([&] { Main->MRueckgaengigClick(); });
-    std::printf("  undo of it                            %7.3f s\n", undo);
+    Row(QStringLiteral("Alle ersetzen, few places (%1)").arg(count), few);
+    Row(QStringLiteral("undo of it"), Timed([&] { Main->MRueckgaengigClick(); }));
     const double undoAll = Timed([&] { Main->MRueckgaengigClick(); });
-    std::printf("  undo of every line's                  %7.3f s%s\n", undoAll,
-                edit.IsModified() ? "  STILL MODIFIED?" : "");
-    const double redo = Timed([&] { Main->MWiederherstellenClick(); });
-    std::printf("  redo of every line's                  %7.3f s\n", redo);
+    Row(QStringLiteral("undo of every line's"), undoAll, edit.IsModified() ? "  STILL MODIFIED?" : "");
+    Row(QStringLiteral("redo of every line's"), Timed([&] { Main->MWiederherstellenClick(); }));
     edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-    const double key = Timed([&] { QTest::keyClick(&edit, Qt::Key_X); });
-    const double key2 = Timed([&] { QTest::keyClick(&edit, Qt::Key_X); });
-    std::printf("  keys typed at the end afterwards      %7.3f s, %.3f s\n", key, key2);
+    Row(QStringLiteral("a key typed at the end afterwards"), Timed([&] { QTest::keyClick(&edit, Qt::Key_X); }));
+    Row(QStringLiteral("another one"), Timed([&] { QTest::keyClick(&edit, Qt::Key_X); }));
 }
 
 } // namespace

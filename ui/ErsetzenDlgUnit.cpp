@@ -117,7 +117,8 @@ void TErsetzenDlg::KeepMatchInSight()
 {
     if (!CurrentMatch || !isVisible())
         return;
-    const long line = Edit->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(CurrentMatch->Start));
+    const long line =
+        Edit->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(CurrentMatch->Start));
     const int lineHeight = int(Edit->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, static_cast<unsigned long>(line)));
     const QRect view(Edit->viewport()->mapToGlobal(QPoint(0, 0)), Edit->viewport()->size());
     const auto matchPlace = [&] {

@@ -18,7 +18,8 @@ const QString AbbrechenText = QStringLiteral("Abbrechen");
 
 bool IsNumber(const QString &text)
 {
-    return !text.isEmpty() && text.size() <= 10 && std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); });
+    const auto digit = [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); };
+    return !text.isEmpty() && text.size() <= 10 && std::all_of(text.cbegin(), text.cend(), digit);
 }
 
 // A number beyond the last line may be typed, and stands for the last line (0 for the
