@@ -1,6 +1,6 @@
-// Search and replace in large documents: a search that finds nothing (the whole text
-// twice, the worst case), with and without case and whole words; "Alle ersetzen" with a
-// match on every line, and its undo and redo; typing after it. The goal: each about a
+// Search and replace in large documents: a search that finds nothing (the whole text, the
+// worst case), with and without case and whole words; "Alle ersetzen" with a match on
+// every line, and its undo and redo; typing at the end before and after. The goal: each about a
 // second or less for 30 MB. A text just under 1 MB shows the same for small documents.
 // Usage: bench_search
 #include "tests/TestSupport.h"
