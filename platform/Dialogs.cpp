@@ -26,6 +26,17 @@ void CentreOnScreen(QWidget &window)
     window.move(frame.topLeft());
 }
 
+void PlaceControl(QWidget &control, const char *name, const QString &caption, const QRect &place)
+{
+    control.setObjectName(QString::fromLatin1(name));
+    QString spoken = caption.trimmed();
+    spoken.remove(QLatin1Char('&'));
+    if (spoken.endsWith(QLatin1Char(':')))
+        spoken.chop(1);
+    control.setAccessibleName(spoken);
+    control.setGeometry(place);
+}
+
 int ShowModal(QDialog &dialog)
 {
     // Where the dialog was last closed is kept by its owner window under the dialog's

@@ -10,6 +10,10 @@ void MakeDialogFrame(QDialog &dialog, int clientWidth, int clientHeight, const Q
 
 void CentreOnScreen(QWidget &window);
 
+// Puts a control of a dialog at its place, with its objectName and, as its accessible
+// name, its caption without the access-letter mark and a closing colon.
+void PlaceControl(QWidget &control, const char *name, const QString &caption, const QRect &place);
+
 // Shows the dialog modally: centred on the screen the first time, afterwards where a
 // dialog of its name was last closed.
 int ShowModal(QDialog &dialog);

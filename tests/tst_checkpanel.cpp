@@ -79,6 +79,8 @@ private slots:
     void f8WalksThroughFindings();
     void editEmptiesPanel();
     void closedPanelReopens();
+    void newAndOpenEmptyPanel_data();
+    void newAndOpenEmptyPanel();
 };
 
 void CheckPanelTest::init()
@@ -227,10 +229,6 @@ void CheckPanelTest::editEmptiesPanel()
     QCOMPARE(Rows(), (QStringList{RowLine3, RowLine6, RowLine7}));
     QVERIFY(Main->Edit->IsModified());
 
-    // Opening another file changes the document too.
-    Main->Edit->SetModified(false);
-    OpenDocument(QStringLiteral("CLS\n"));
-    QCOMPARE(Rows(), QStringList{pinned::ChangedRow});
 }
 
 void CheckPanelTest::closedPanelReopens()
@@ -245,6 +243,46 @@ void CheckPanelTest::closedPanelReopens()
     PressF8();
     QVERIFY(Main->Pruefergebnis->isVisible());
     QCOMPARE(Rows().size(), 4);
+}
+
+// Another document keeps no rows of the one before, findings or the changed row.
+void CheckPanelTest::newAndOpenEmptyPanel_data()
+{
+    QTest::addColumn<QString>("command"); // New or Open
+    QTest::addColumn<bool>("changed");    // the text was changed after the check
+    QTest::addColumn<int>("paddingBytes"); // appended to the checked text
+    QTest::newRow("new") << "new" << false << 0;
+    QTest::newRow("new after a change") << "new" << true << 0;
+    QTest::newRow("open") << "open" << false << 0;
+    QTest::newRow("open after a change") << "open" << true << 0;
+    // A large text tells of its changes from the event loop, after the command.
+    QTest::newRow("new, large text") << "new" << true << 1200000;
+    QTest::newRow("open, large text") << "open" << true << 1200000;
+}
+
+void CheckPanelTest::newAndOpenEmptyPanel()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, changed);
+    QFETCH(int, paddingBytes);
+    OpenDocument(Fixture + QStringLiteral("REM ") + QString(paddingBytes, QLatin1Char('x')) + QStringLiteral("\n"));
+    PressF8();
+    QCOMPARE(Rows().size(), 4);
+    if (changed)
+        QTest::keyClicks(Main->Edit, QStringLiteral("X"));
+    Main->Edit->SetModified(false);
+    const QString other = testsupport::NewScratchFolder() + QStringLiteral("/OTHER.BAT");
+    testsupport::WriteFile(other, "CLS\r\n");
+    if (command == QLatin1String("new"))
+        Main->MNeuClick();
+    else
+        Main->OpenNamedFile(other);
+    QCOMPARE(Main->Edit->PlainText(), command == QLatin1String("new") ? QString() : QStringLiteral("CLS\n"));
+    QTest::qWait(50); // what the event loop still tells
+    QCOMPARE(Rows(), QStringList());
+    QVERIFY(KeyboardInEditor());
+    PressF8();
+    QCOMPARE(Rows(), QStringList{QStringLiteral("Keine Probleme gefunden.")});
 }
 
 TAMREL_TEST_MAIN(CheckPanelTest)

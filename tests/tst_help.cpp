@@ -495,6 +495,8 @@ void HelpTest::helpQuotesEveryMessage_data()
         "Problem mit dem Druckertreiber. Bitte prüfen Sie, ob ein Drucker installiert ist.",
         "Kein Drucker installiert. Bitte installieren Sie einen Drucker über Systemsteuerung - Drucker.",
         "Die Hilfedatei \"Tamrel.hlp\" wurde nicht gefunden oder kann nicht gelesen werden.",
+        "“ wurde nicht gefunden.",
+        "Stellen ersetzt.",
     };
     for (const char *message : messages)
         QTest::newRow(message) << QString::fromUtf8(message);

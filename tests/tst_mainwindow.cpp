@@ -4,10 +4,13 @@
 #include "platform/MessageBoxes.h"
 #include "tests/TestSupport.h"
 #include "ui/BefehlDlgUnit.h"
+#include "ui/ErsetzenDlgUnit.h"
 #include "ui/InfoDlgUnit.h"
 #include "ui/MainUnit.h"
 #include "ui/ParameterDlgUnit.h"
 #include "ui/SetupDlgUnit.h"
+#include "ui/SuchenDlgUnit.h"
+#include "ui/ZeileDlgUnit.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -70,6 +73,9 @@ private slots:
     void menuItems_data();
     void menuItems();
     void menuOrder();
+    void accessLettersUnique();
+    void editingCommands_data();
+    void editingCommands();
     void toolbarButtons();
     void toolbarFloatsAndCloses();
     void toolbarNeverTakesKeyboard();
@@ -96,6 +102,8 @@ private slots:
 
 void MainWindowTest::init()
 {
+    LastSearch = {};
+    LastReplacement.clear();
     testsupport::WriteValidConfiguration();
     testsupport::StartProgram();
     QVERIFY(QTest::qWaitForWindowActive(Main));
@@ -121,7 +129,7 @@ void MainWindowTest::startupState()
     QVERIFY(!Main->Edit->IsModified());
     // The dialogs exist, hidden, created in this order after the main window.
     QList<QDialog *> dialogs = Main->findChildren<QDialog *>(Qt::FindDirectChildrenOnly);
-    QCOMPARE(dialogs, (QList<QDialog *>{InfoDlg, BefehlDlg, SetupDlg, ParameterDlg}));
+    QCOMPARE(dialogs, (QList<QDialog *>{InfoDlg, BefehlDlg, SetupDlg, ParameterDlg, SuchenDlg, ErsetzenDlg, ZeileDlg}));
     for (QDialog *dialog : dialogs)
         QVERIFY(!dialog->isVisible());
     // Nothing that is only needed later is made at start-up.
@@ -137,7 +145,7 @@ void MainWindowTest::menuItems_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("shortcut");
     const char *rows[][3] = {
-        {"MNeu", "&Neu", ""},
+        {"MNeu", "&Neu", "Strg+N"},
         {"MOeffnen", "Ö&ffnen...", "Strg+O"},
         {"MSpeichern", "&Speichern", "Strg+S"},
         {"MSpeichernunter", "Speichern &unter...", ""},
@@ -149,9 +157,16 @@ void MainWindowTest::menuItems_data()
         {"MDrucken", "&Drucken...", "Strg+P"},
         {"MDruckereinrichtung", "Drucker&einrichtung", ""},
         {"MBeenden", "&Beenden", ""},
+        {"MRueckgaengig", "&Rückgängig", "Strg+Z"},
+        {"MWiederherstellen", "Wieder&herstellen", "Strg+Y"},
         {"MAusschneiden", "&Ausschneiden", "Strg+X"},
         {"MKopieren", "&Kopieren", "Strg+C"},
         {"MEinfuegen", "&Einfügen", "Strg+V"},
+        {"MAllesMarkieren", "Alles &markieren", "Strg+A"},
+        {"MSuchen", "&Suchen...", "Strg+F"},
+        {"MWeitersuchen", "&Weitersuchen", "F3"},
+        {"MErsetzen", "Erse&tzen...", "Strg+H"},
+        {"MGeheZuZeile", "&Gehe zu Zeile...", "Strg+G"},
         {"MBefehl", "&Befehl einfügen...", "Strg+B"},
         {"MPruefen", "&Batchdatei prüfen", "F8"},
         {"MDebug", "Im &Debug-Modus starten", "F7"},
@@ -189,10 +204,13 @@ void MainWindowTest::menuOrder()
     }
     QCOMPARE(seen, (QStringList{"Datei1=&Datei", "MNeu", "MOeffnen", "MSpeichern", "MSpeichernunter", "MZeichensatz", "N1",
                                 "MDrucken", "MDruckereinrichtung", "N2", "MBeenden",
-                                "Bearbeiten1=&Bearbeiten", "MAusschneiden", "MKopieren", "MEinfuegen", "N6", "MBefehl",
+                                "Bearbeiten1=&Bearbeiten", "MRueckgaengig", "MWiederherstellen", "N8", "MAusschneiden",
+                                "MKopieren", "MEinfuegen", "MAllesMarkieren", "N9", "MSuchen", "MWeitersuchen", "MErsetzen",
+                                "MGeheZuZeile", "N6", "MBefehl",
                                 "Ausfhren1=Aus&führen", "MPruefen", "MDebug", "MHaltepunkt", "MStarten", "N3", "MParameter", "N4", "MEinstellungen",
                                 "Hilfe1=&Hilfe", "MHilfe", "N5", "MInfo"}));
     QVERIFY(MenuAction("N1")->isSeparator());
+    QVERIFY(MenuAction("N8")->isSeparator() && MenuAction("N9")->isSeparator());
 
     // The submenu "Zeichensatz": two exclusive radio items, the one of the set in force
     // checked, then two plain items.
@@ -208,6 +226,103 @@ void MainWindowTest::menuOrder()
     QVERIFY(MenuAction("N7")->isSeparator());
     QCOMPARE(MenuAction("MZeichensatzAnsi")->actionGroup(), MenuAction("MZeichensatzOem")->actionGroup());
     QVERIFY(MenuAction("MZeichensatzAnsi")->actionGroup()->isExclusive());
+}
+
+// Within each menu and each dialog of the search, no two captions share an access letter.
+void MainWindowTest::accessLettersUnique()
+{
+    const auto letter = [](const QString &caption) {
+        const qsizetype at = caption.indexOf(QLatin1Char('&'));
+        return at >= 0 && at + 1 < caption.size() ? caption.at(at + 1).toLower() : QChar();
+    };
+    QList<QPair<QString, QStringList>> groups;
+    QStringList bar;
+    for (QAction *menuAction : Main->menuBar()->actions()) {
+        bar << menuAction->text();
+        QStringList items;
+        for (QAction *item : menuAction->menu()->actions())
+            if (!item->isSeparator())
+                items << item->text();
+        groups.append({menuAction->menu()->objectName(), items});
+    }
+    groups.append({QStringLiteral("MainMenu1"), bar});
+    for (QDialog *dialog : {static_cast<QDialog *>(SuchenDlg), static_cast<QDialog *>(ErsetzenDlg),
+                            static_cast<QDialog *>(ZeileDlg)}) {
+        QStringList captions;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            captions << label->text();
+        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+            captions << button->text();
+        groups.append({dialog->objectName(), captions});
+    }
+    for (const auto &[group, captions] : groups) {
+        QSet<QChar> seen;
+        for (const QString &caption : captions) {
+            const QChar key = letter(caption);
+            if (key.isNull())
+                continue;
+            QVERIFY2(!seen.contains(key), qPrintable(group + QStringLiteral(": ") + caption));
+            seen.insert(key);
+        }
+    }
+}
+
+// Each editing command by its menu item and by its shortcuts.
+void MainWindowTest::editingCommands_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QKeySequence>("key"); // empty: the menu item is chosen
+    QTest::addColumn<QString>("before");   // typed: "X" typed; undone: typed and undone; lines; modified
+    QTest::addColumn<QString>("text");     // the text afterwards
+    QTest::addColumn<QString>("selected");
+
+    const QString lines = QStringLiteral("ECHO a\nECHO b\n");
+    QTest::newRow("undo") << "MRueckgaengig" << QKeySequence() << "typed" << "" << "";
+    QTest::newRow("undo Strg+Z") << "" << QKeySequence(Qt::CTRL | Qt::Key_Z) << "typed" << "" << "";
+    QTest::newRow("redo") << "MWiederherstellen" << QKeySequence() << "undone" << "X" << "";
+    QTest::newRow("redo Strg+Y") << "" << QKeySequence(Qt::CTRL | Qt::Key_Y) << "undone" << "X" << "";
+    QTest::newRow("redo Strg+Umschalt+Z") << "" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) << "undone" << "X" << "";
+    QTest::newRow("select all") << "MAllesMarkieren" << QKeySequence() << "lines" << lines << lines;
+    QTest::newRow("select all Strg+A") << "" << QKeySequence(Qt::CTRL | Qt::Key_A) << "lines" << lines << lines;
+    // "&Nein" in the unsaved-changes question, then an empty untitled document.
+    QTest::newRow("new") << "MNeu" << QKeySequence() << "modified" << "" << "";
+    QTest::newRow("new Strg+N") << "" << QKeySequence(Qt::CTRL | Qt::Key_N) << "modified" << "" << "";
+}
+
+void MainWindowTest::editingCommands()
+{
+    QFETCH(QString, item);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, before);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+
+    if (before == QLatin1String("lines")) {
+        testsupport::UseSavedDocument(testsupport::NewScratchFolder() + QStringLiteral("/A.BAT"), "ECHO a\r\nECHO b\r\n");
+        testsupport::PlaceCaret(3);
+    } else if (before == QLatin1String("modified")) {
+        testsupport::UseSavedDocument(testsupport::NewScratchFolder() + QStringLiteral("/A.BAT"), "ECHO a\r\n");
+        Main->Edit->SetModified(true);
+    } else {
+        QTest::keyClicks(Main->Edit, QStringLiteral("X"));
+        if (before == QLatin1String("undone"))
+            Main->Edit->undo();
+    }
+    std::shared_ptr<QStringList> asked;
+    if (before == QLatin1String("modified"))
+        asked = testsupport::AnswerModals({testsupport::Click(QStringLiteral("&Nein"))});
+    if (key.isEmpty())
+        MenuAction(qPrintable(item))->trigger();
+    else
+        QTest::keySequence(Main->Edit, key);
+    QCOMPARE(Main->Edit->PlainText(), text);
+    QCOMPARE(Main->Edit->selectedText(), selected);
+    if (asked) {
+        QCOMPARE(*asked, QStringList{QStringLiteral("Bestätigen")});
+        QCOMPARE(DocumentName, UntitledName);
+        Main->activateWindow();
+    }
+    QTRY_VERIFY(KeyboardInEditor());
 }
 
 void MainWindowTest::toolbarButtons()
@@ -427,6 +542,7 @@ void MainWindowTest::statusBarStaysEmpty()
 {
     QVERIFY(Main->Status->isSizeGripEnabled());
     QCOMPARE(Main->Status->objectName(), QStringLiteral("Status"));
+    QCOMPARE(Main->Status->accessibleName(), QStringLiteral("Statusleiste"));
     Main->Status->showMessage(QStringLiteral("leftover"));
     QTest::mouseMove(Main->Status, QPoint(10, 5));
     QMouseEvent move(QEvent::MouseMove, QPointF(12, 5), QPointF(12, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -486,6 +602,11 @@ void MainWindowTest::routing_data()
     QTest::newRow("parameter") << "MParameter" << "" << QKeySequence() << "ParameterDlg";
     QTest::newRow("settings") << "MEinstellungen" << "TBEinstellungen" << QKeySequence() << "SetupDlg";
     QTest::newRow("info") << "MInfo" << "TBInfo" << QKeySequence() << "InfoDlg";
+    QTest::newRow("find") << "MSuchen" << "" << QKeySequence(Qt::CTRL | Qt::Key_F) << "SuchenDlg";
+    // With nothing searched for yet, "Weitersuchen" asks what to look for.
+    QTest::newRow("find again first") << "MWeitersuchen" << "" << QKeySequence(Qt::Key_F3) << "SuchenDlg";
+    QTest::newRow("replace") << "MErsetzen" << "" << QKeySequence(Qt::CTRL | Qt::Key_H) << "ErsetzenDlg";
+    QTest::newRow("go to line") << "MGeheZuZeile" << "" << QKeySequence(Qt::CTRL | Qt::Key_G) << "ZeileDlg";
 }
 
 void MainWindowTest::routing()
@@ -677,7 +798,9 @@ void MainWindowTest::accessibleNames()
         if (!button->objectName().startsWith(QLatin1String("qt_")))
             controls << button;
     for (QWidget *dialog : {static_cast<QWidget *>(InfoDlg), static_cast<QWidget *>(BefehlDlg),
-                            static_cast<QWidget *>(SetupDlg), static_cast<QWidget *>(ParameterDlg)})
+                            static_cast<QWidget *>(SetupDlg), static_cast<QWidget *>(ParameterDlg),
+                            static_cast<QWidget *>(SuchenDlg), static_cast<QWidget *>(ErsetzenDlg),
+                            static_cast<QWidget *>(ZeileDlg)})
         for (QWidget *child : dialog->findChildren<QWidget *>())
             if (child->focusPolicy() != Qt::NoFocus && child->window() == dialog
                 && !child->objectName().startsWith(QLatin1String("qt_")))

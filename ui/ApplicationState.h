@@ -1,6 +1,6 @@
 #pragma once
 // The application state that all windows share: the document's name and path, the
-// settings, the start parameter and the last launch.
+// settings, the start parameter, the last launch and the last search.
 #include <QChar>
 #include <QString>
 
@@ -21,6 +21,16 @@ inline QString Interpreter;
 inline QString InterpreterPath;
 // The set the document is read and written in, and the one the editor's filter follows.
 inline core::CharacterSet DocumentCharacterSet = core::CharacterSet::Ansi;
+
+// What "Suchen" and "Ersetzen" look for, and what replaces it: remembered while the program
+// runs, never saved.
+struct SearchRequest {
+    QString Text;
+    bool MatchCase = false;
+    bool WholeWords = false;
+};
+inline SearchRequest LastSearch;
+inline QString LastReplacement;
 
 // Tamrel.INI in the user's configuration folder.
 QString ConfigurationFilePath();

@@ -3,6 +3,8 @@
 #include "core/DocumentText.h"
 #include "platform/FileDrops.h"
 
+#include <Qsci/qscicommandset.h>
+
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -89,8 +91,6 @@ const KeyBinding Keys[] = {
     // Shift+Enter is a plain line break too.
     {QsciScintillaBase::SCK_RETURN, 0, QsciScintillaBase::SCI_NEWLINE},
     {QsciScintillaBase::SCK_RETURN, QsciScintillaBase::SCMOD_SHIFT, QsciScintillaBase::SCI_NEWLINE},
-    {'Z', QsciScintillaBase::SCMOD_CTRL, QsciScintillaBase::SCI_UNDO},
-    {'Z', QsciScintillaBase::SCMOD_CTRL | QsciScintillaBase::SCMOD_SHIFT, QsciScintillaBase::SCI_REDO},
     {'A', QsciScintillaBase::SCMOD_CTRL, QsciScintillaBase::SCI_SELECTALL},
     {'X', QsciScintillaBase::SCMOD_CTRL, QsciScintillaBase::SCI_CUT},
     {'C', QsciScintillaBase::SCMOD_CTRL, QsciScintillaBase::SCI_COPY},
@@ -114,6 +114,14 @@ void ForwardWithoutAlt(QMouseEvent *event, Forward forward)
                       event->buttons(), event->modifiers() & ~Qt::AltModifier, event->pointingDevice());
     forward(&plain);
     event->setAccepted(plain.isAccepted());
+}
+
+// Undo and redo by their keys go through undo() and redo(), as the menu's items do.
+bool IsUndoKey(const QKeyEvent &event) { return event.key() == Qt::Key_Z && event.modifiers() == Qt::ControlModifier; }
+
+bool IsRedoKey(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_Z && event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
 }
 
 // Ctrl, alone or with Shift, makes a key a command even where the keyboard gives its
@@ -175,6 +183,10 @@ void TEdit::Configure()
     Send(SCI_SETPASTECONVERTENDINGS, 1);
     Send(SCI_SETSCROLLWIDTH, 1);
     Send(SCI_SETSCROLLWIDTHTRACKING, 1);
+    Send(SCI_INDICSETSTYLE, CurrentMatchIndicator, INDIC_STRAIGHTBOX);
+    Send(SCI_INDICSETUNDER, CurrentMatchIndicator, 1);
+    Send(SCI_INDICSETALPHA, CurrentMatchIndicator, 110);
+    Send(SCI_INDICSETOUTLINEALPHA, CurrentMatchIndicator, 255);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     UseOwnKeys();
@@ -218,6 +230,8 @@ void TEdit::ApplyColours()
     setSelectionBackgroundColor(colours.color(QPalette::Active, QPalette::Highlight));
     setSelectionForegroundColor(colours.color(QPalette::Active, QPalette::HighlightedText));
     setMarginsBackgroundColor(colours.color(QPalette::Active, QPalette::Window));
+    // The current match: a box in the selection's colour under the text.
+    SendScintilla(SCI_INDICSETFORE, CurrentMatchIndicator, colours.color(QPalette::Active, QPalette::Highlight));
 }
 
 // A narrow symbol margin for the stops and the arrow only: the waiting line's background
@@ -242,8 +256,13 @@ void TEdit::ConfigureStopMargin()
     });
 }
 
+// The widget's own table of commands lets it claim its keys before the window's shortcuts
+// see them: emptied, the menu's shortcuts (Strg+Y among them) reach their items, and
+// every other key comes to the editor as before.
 void TEdit::UseOwnKeys()
 {
+    standardCommands()->clearKeys();
+    standardCommands()->clearAlternateKeys();
     Send(SCI_CLEARALLCMDKEYS);
     for (const KeyBinding &binding : Keys)
         Send(SCI_ASSIGNCMDKEY, unsigned(binding.key + (binding.modifiers << 16)), long(binding.command));
@@ -471,6 +490,53 @@ void TEdit::ScrollLineIntoView(int line)
     Send(SCI_SETFIRSTVISIBLELINE, unsigned(std::max(0L, line - shown / 3)));
 }
 
+// ---- The current match and changes in one step ------------------------------------------
+
+void TEdit::ShowCurrentMatch(long start, long end)
+{
+    ClearCurrentMatch();
+    Send(SCI_SETINDICATORCURRENT, CurrentMatchIndicator);
+    Send(SCI_INDICATORFILLRANGE, unsigned(start), end - start);
+}
+
+void TEdit::ClearCurrentMatch()
+{
+    Send(SCI_SETINDICATORCURRENT, CurrentMatchIndicator);
+    Send(SCI_INDICATORCLEARRANGE, 0, Send(SCI_GETLENGTH));
+}
+
+void TEdit::ChangeInOneStep(const std::function<void()> &change)
+{
+    ChangeUntold([&] {
+        Send(SCI_BEGINUNDOACTION);
+        change();
+        Send(SCI_ENDUNDOACTION);
+    });
+}
+
+void TEdit::undo()
+{
+    if (isUndoAvailable())
+        ChangeUntold([this] { QsciScintilla::undo(); });
+}
+
+void TEdit::redo()
+{
+    if (isRedoAvailable())
+        ChangeUntold([this] { QsciScintilla::redo(); });
+}
+
+// Every edit reported would cost the accessibility layer a count of the characters up to
+// it: many edits at once are told of as one change of the text.
+void TEdit::ChangeUntold(const std::function<void()> &change)
+{
+    Send(SCI_SETMODEVENTMASK, 0);
+    change();
+    FollowLargeText(Send(SCI_GETLENGTH) > LargeTextBytes);
+    ScheduleScrollWidth();
+    emit textChanged();
+}
+
 // ---- Scroll width ---------------------------------------------------------------------------
 
 // The horizontal scroll bar shows while the widest line is wider than the view, and goes
@@ -586,6 +652,16 @@ void TEdit::keyPressEvent(QKeyEvent *event)
     // Tab inserts one tab, in place of any selection, even one of several lines.
     if (IsPlainTab(*event)) {
         SendScintilla(SCI_REPLACESEL, uintptr_t(0), "\t");
+        event->accept();
+        return;
+    }
+    if (IsUndoKey(*event)) {
+        undo();
+        event->accept();
+        return;
+    }
+    if (IsRedoKey(*event)) {
+        redo();
         event->accept();
         return;
     }

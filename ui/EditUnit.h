@@ -67,6 +67,20 @@ public:
     void MarkWaitingLine(int line);
     int WaitingLine() const; // -1: none
 
+    // Shows where the current match of a search is (from start to end, in bytes) while the
+    // focus, and with it the selection, is in a dialog; one match at a time.
+    static constexpr int CurrentMatchIndicator = INDIC_CONTAINER;
+    void ShowCurrentMatch(long start, long end);
+    void ClearCurrentMatch();
+
+    // Runs change, a series of edits, as one undo step. The reports of each edit are held
+    // back and one textChanged follows, so that changing many places takes linear time.
+    void ChangeInOneStep(const std::function<void()> &change);
+    // The same for undo and redo, which may take back such a step: by the menu, the keys
+    // and the context menu alike.
+    void undo() override;
+    void redo() override;
+
     // Called with a local file dropped onto the editor, from the drop handler.
     std::function<void(const QString &)> FileDropped;
 
@@ -99,6 +113,7 @@ private:
     void UpdateScrollWidth();
     void SetWidestColumns(size_t columns);
     void MeasureLines(long position, long length, bool inserted);
+    void ChangeUntold(const std::function<void()> &change);
     void FollowLargeText(bool large);
     void ScheduleLargeTextChange();
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;

@@ -10,6 +10,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/SafeFile.h"
 #include "ui/DocumentSize.h"
+#include "ui/PruefergebnisUnit.h"
 #include "ui/Utf16.h"
 
 #include <QDir>
@@ -139,6 +140,7 @@ TMain::LoadOutcome TMain::LoadText(const QString &path)
         return progress.Cancelled() ? LoadOutcome::Cancelled : LoadOutcome::Failed;
     }
     Edit->FinishLoad();
+    Pruefergebnis->Leeren();
     AdoptCharacterSet(set);
     return LoadOutcome::Loaded;
 }
@@ -159,6 +161,7 @@ void TMain::AdoptFile(const QString &path)
 void TMain::MakeUntitled()
 {
     Edit->SetPlainText(QString());
+    Pruefergebnis->Leeren();
     DocumentName = UntitledName;
     DocumentPath.clear();
     SetWindowTitle();

@@ -56,7 +56,7 @@ TMain::TMain(QWidget *parent) : QMainWindow(parent)
     Status = statusBar();
     Status->setObjectName(QStringLiteral("Status"));
     Status->setSizeGripEnabled(true);
-    Status->setAccessibleName(QStringLiteral("Status"));
+    Status->setAccessibleName(QStringLiteral("Statusleiste"));
     Status->installEventFilter(this);
     Status->setMouseTracking(true);
     setAcceptDrops(true);

@@ -1,8 +1,8 @@
 #pragma once
 // The main window: editor, menu bar, dockable toolbar, status bar and the routing of every
 // command. Its members are defined by topic: MainUnit.cpp (window, configuration, dialogs,
-// printing), MainMenus.cpp, MainDocument.cpp, MainRecovery.cpp, MainCharset.cpp and
-// MainRun.cpp.
+// printing), MainMenus.cpp, MainDocument.cpp, MainRecovery.cpp, MainCharset.cpp,
+// MainSearch.cpp and MainRun.cpp.
 #include <QMainWindow>
 #include <QString>
 
@@ -98,6 +98,13 @@ public:
     void MAusschneidenClick();
     void MKopierenClick();
     void MEinfuegenClick();
+    void MRueckgaengigClick();
+    void MWiederherstellenClick();
+    void MAllesMarkierenClick();
+    void MSuchenClick();
+    void MWeitersuchenClick();
+    void MErsetzenClick();
+    void MGeheZuZeileClick();
     void MBefehlClick();
     void MPruefenClick();
     void MDebugClick();
@@ -159,6 +166,9 @@ private:
     // document has done its work once the document is in that copy's file again.
     void SettleRestoredCopy(const QString &path);
     QString RestoredCopy; // the recovery copy the document was restored from, if any
+
+    // Searches for LastSearch from the caret and selects the match, or says it found none.
+    void SearchAgain();
 
     void ConvertTo(core::CharacterSet set);
     void ReadAgainAs(core::CharacterSet set);

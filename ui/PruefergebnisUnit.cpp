@@ -107,6 +107,13 @@ void TPruefergebnis::PruefListeClick(QListWidgetItem *item)
 // The caret goes to the start of the line, and the line is selected.
 void TPruefergebnis::SelectLine(size_t line) { Edit->SelectLine(int(line - 1)); }
 
+void TPruefergebnis::Leeren()
+{
+    ShowsResult = false;
+    FindingLines.clear();
+    PruefListe->clear();
+}
+
 // The rows belong to the text they were found in.
 void TPruefergebnis::DokumentGeaendert()
 {

@@ -26,6 +26,8 @@ public:
     // caret on the first finding below the caret's line, wrapping to the first.
     void Pruefen();
     void PruefListeClick(QListWidgetItem *item);
+    // Another text is the document now (New, Open): no rows are left of the one before.
+    void Leeren();
 
     // The most rows of findings; one more row says how many are left out.
     static constexpr int MaxRows = 1000;

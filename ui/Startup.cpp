@@ -2,10 +2,13 @@
 
 #include "platform/HelpViewer.h"
 #include "ui/BefehlDlgUnit.h"
+#include "ui/ErsetzenDlgUnit.h"
 #include "ui/InfoDlgUnit.h"
 #include "ui/MainUnit.h"
 #include "ui/ParameterDlgUnit.h"
 #include "ui/SetupDlgUnit.h"
+#include "ui/SuchenDlgUnit.h"
+#include "ui/ZeileDlgUnit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,6 +67,9 @@ void CreateForms()
     BefehlDlg = new TBefehlDlg(Main, Main->Edit);
     SetupDlg = new TSetupDlg(Main);
     ParameterDlg = new TParameterDlg(Main);
+    SuchenDlg = new TSuchenDlg(Main);
+    ErsetzenDlg = new TErsetzenDlg(Main, Main->Edit);
+    ZeileDlg = new TZeileDlg(Main);
 }
 
 void OpenStartFile(const QString &file)
@@ -83,6 +89,9 @@ void DestroyForms()
     BefehlDlg = nullptr;
     SetupDlg = nullptr;
     ParameterDlg = nullptr;
+    SuchenDlg = nullptr;
+    ErsetzenDlg = nullptr;
+    ZeileDlg = nullptr;
     Main = nullptr;
     MainWindow.reset();
 }

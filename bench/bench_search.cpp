@@ -1,0 +1,113 @@
+// Search and replace in large documents: a search that finds nothing (the whole text, the
+// worst case), with and without case and whole words; "Alle ersetzen" with a match on
+// every line, and its undo and redo; typing at the end before and after. The goal: each about a
+// second or less for 30 MB. A text just under 1 MB shows the same for small documents.
+// Usage: bench_search
+#include "tests/TestSupport.h"
+#include "ui/EditSearch.h"
+#include "ui/MainUnit.h"
+#include "ui/Startup.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+namespace {
+
+// About this many bytes of UTF-8 in lines of 40 characters with umlauts, as batch files
+// have them, and a last line of its own.
+QString Document(qsizetype bytes)
+{
+    const QString line = QStringLiteral("ECHO Zeile mit äöü und Text %1 ABCDEFG\n");
+    const qsizetype lineBytes = line.arg(0, 4).toUtf8().size();
+    QString text;
+    text.reserve(bytes + 64);
+    for (qsizetype i = 0; i * lineBytes < bytes; ++i)
+        text += line.arg(i % 10000, 4, 10, QLatin1Char('0'));
+    return text + QStringLiteral("ECHO Ende\n");
+}
+
+double Seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
+
+template <typename Work>
+double Timed(Work &&work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    QApplication::processEvents(); // what the event loop still has to tell of the change
+    return Seconds(t);
+}
+
+void Row(const QString &what, double seconds, const char *note = "")
+{
+    std::printf("  %-44s %7.3f s%s\n", qPrintable(what), seconds, note);
+}
+
+void RunCase(qsizetype bytes)
+{
+    TEdit &edit = *Main->Edit;
+    edit.SetPlainText(Document(bytes));
+    QApplication::processEvents();
+    const double mb = double(edit.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)) / 1e6;
+    const long lines = edit.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1;
+    std::printf("\n%.1f MB, %ld lines\n", mb, lines);
+    edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    Row(QStringLiteral("a key typed at the end"), Timed([&] { QTest::keyClick(&edit, Qt::Key_X); }));
+    Row(QStringLiteral("another one"), Timed([&] { QTest::keyClick(&edit, Qt::Key_X); }));
+    edit.SendScintilla(QsciScintillaBase::SCI_DELETEBACK);
+    edit.SendScintilla(QsciScintillaBase::SCI_DELETEBACK);
+    edit.SetModified(false);
+    edit.ClearUndoHistory();
+    edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
+
+    struct Search {
+        const char *name;
+        SearchRequest request;
+    };
+    const Search searches[] = {
+        {"not found, case matched", {QStringLiteral("nirgends"), true, false}},
+        {"not found, case ignored", {QStringLiteral("nirgends"), false, false}},
+        {"not found, whole words", {QStringLiteral("Zeil"), true, true}},
+        {"not found, umlaut, case ignored", {QStringLiteral("Öl"), false, false}},
+        {"the last line, case ignored", {QStringLiteral("echo ende"), false, false}},
+    };
+    for (const Search &search : searches) {
+        std::optional<SearchMatch> match;
+        const double seconds = Timed([&] { match = FindDownwards(edit, search.request, 0); });
+        Row(QStringLiteral("search, ") + QLatin1String(search.name), seconds);
+    }
+
+    std::size_t count = 0;
+    const double all = Timed([&] { count = ReplaceAll(edit, {QStringLiteral("echo"), false, true}, QStringLiteral("@ECHO")); });
+    Row(QStringLiteral("Alle ersetzen, every line (%1)").arg(count), all, long(count) == lines ? "" : "  COUNT?");
+    const double few = Timed([&] { count = ReplaceAll(edit, {QStringLiteral("Text 0042 "), true, false}, QStringLiteral("Text 42 ")); });
+    Row(QStringLiteral("Alle ersetzen, few places (%1)").arg(count), few);
+    Row(QStringLiteral("undo of it"), Timed([&] { Main->MRueckgaengigClick(); }));
+    const double undoAll = Timed([&] { Main->MRueckgaengigClick(); });
+    Row(QStringLiteral("undo of every line's"), undoAll, edit.IsModified() ? "  STILL MODIFIED?" : "");
+    Row(QStringLiteral("redo of every line's"), Timed([&] { Main->MWiederherstellenClick(); }));
+    edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    Row(QStringLiteral("a key typed at the end afterwards"), Timed([&] { QTest::keyClick(&edit, Qt::Key_X); }));
+    Row(QStringLiteral("another one"), Timed([&] { QTest::keyClick(&edit, Qt::Key_X); }));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    testsupport::IsolateEnvironment();
+    testsupport::WriteValidConfiguration();
+
+    QApplication app(argc, argv);
+    InitialiseApplication(app);
+    CreateForms();
+    for (const qsizetype bytes : {qsizetype(1'000'000), qsizetype(30'000'000)})
+        RunCase(bytes);
+    Main->Edit->SetModified(false);
+    DestroyForms();
+    return 0;
+}
