@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -178,6 +179,20 @@ void RunCase(const Case &c, const QString &folder, const QString &self)
     Main->Edit->SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
     Main->Edit->repaint();
     std::printf("  scroll to the end and back %.3f s\n", Seconds(t));
+
+    // Typing at the end, each key painted: the editor's work for one key, whatever the
+    // size of the text before it.
+    Main->Edit->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    Main->Edit->repaint();
+    t.restart();
+    for (int key = 0; key < 20; ++key) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(Main->Edit, &press);
+        Main->Edit->repaint();
+    }
+    std::printf("  typing at the end, painted: %.2f ms a key\n", Seconds(t) * 1000 / 20);
+    Main->Edit->undo();
+    QApplication::processEvents();
 
     // The whole Save against writing the same bytes with QSaveFile.
     t.restart();

@@ -5,6 +5,7 @@
 
 #include <Qsci/qscicommandset.h>
 
+#include <QAccessible>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -266,6 +267,20 @@ void TEdit::UseOwnKeys()
     Send(SCI_CLEARALLCMDKEYS);
     for (const KeyBinding &binding : Keys)
         Send(SCI_ASSIGNCMDKEY, unsigned(binding.key + (binding.modifiers << 16)), long(binding.command));
+}
+
+// QScintilla's accessibility object counts the characters from the start up to the caret
+// at every repaint, which in a large text costs a noticeable part of a second each key.
+// Qt makes that object for events even when no assistive technology is listening; then
+// there is no one to tell, and in a large text the object is dropped before each repaint.
+// Qt makes it again as soon as one asks.
+void TEdit::paintEvent(QPaintEvent *event)
+{
+    if (FollowsLargeText && !QAccessible::isActive()) {
+        if (QAccessibleInterface *unheard = QAccessible::queryAccessibleInterface(this))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(unheard));
+    }
+    QsciScintilla::paintEvent(event);
 }
 
 void TEdit::changeEvent(QEvent *event)
