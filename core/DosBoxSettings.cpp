@@ -7,6 +7,8 @@ namespace {
 
 constexpr std::string_view Blanks = " \t\r";
 
+} // namespace
+
 std::string_view Trimmed(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(Blanks);
@@ -22,8 +24,6 @@ std::string Lower(std::string_view text)
                    [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; });
     return result;
 }
-
-} // namespace
 
 std::string DosBoxSetting(std::string_view configuration, std::string_view section, std::string_view name)
 {

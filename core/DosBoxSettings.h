@@ -11,4 +11,9 @@ namespace core {
 // Empty when the configuration does not set it.
 std::string DosBoxSetting(std::string_view configuration, std::string_view section, std::string_view name);
 
+// The text without blanks, tabs and CRs at either end, and in lower case (ASCII letters), as
+// configuration lines are compared.
+std::string_view Trimmed(std::string_view text);
+std::string Lower(std::string_view text);
+
 } // namespace core
