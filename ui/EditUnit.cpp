@@ -1,6 +1,5 @@
 #include "ui/EditUnit.h"
 
-#include "core/DocumentText.h"
 #include "platform/FileDrops.h"
 
 #include <Qsci/qscicommandset.h>
@@ -10,7 +9,6 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -18,25 +16,13 @@
 
 namespace {
 
-// DOS puts a tab stop on every eighth column.
-constexpr int TabColumns = 8;
 // The editor's font: "Courier", 13 pixels high on the screen.
 const QString FontFamily = QStringLiteral("Courier");
 constexpr int FontPixels = 13;
 // The blank between the editor's frame and its text.
 constexpr int TextMarginPixels = 4;
-// A change of more lines than this is measured by a scan of the whole text.
-constexpr long LinesMeasuredOneByOne = 1000;
-// A text larger than this is followed without the widget's own reports of each change.
-constexpr long LargeTextBytes = 1024 * 1024;
-
-// The margin left of the text that shows the stops and the arrow at the waiting line,
-// and the markers on the lines.
-constexpr int StopMargin = 1;
+// The stop margin's width.
 constexpr int StopMarginPixels = 14;
-constexpr int StopMarker = 0;
-constexpr int WaitingLineMarker = 1;  // the line's background, across the whole width
-constexpr int WaitingArrowMarker = 2; // the arrow in the margin
 // A waiting line reads as debuggers show it: yellow, unlike the selection's colour.
 const QColor StopColour(0xd0, 0x20, 0x20);
 const QColor StopEdgeColour(0x80, 0x00, 0x00);
@@ -359,67 +345,6 @@ void TEdit::ReplaceKeepingView(const QString &text)
     Send(SCI_SETXOFFSET, unsigned(xOffset));
 }
 
-// ---- Loading in pieces ---------------------------------------------------------------------
-
-void TEdit::StartLoad(size_t expectedBytes)
-{
-    PreviousAnchor = Send(SCI_GETANCHOR);
-    PreviousCaret = Send(SCI_GETCURRENTPOS);
-    PreviousFirstLine = Send(SCI_GETFIRSTVISIBLELINE);
-    PreviousXOffset = Send(SCI_GETXOFFSET);
-    PreviousDocument = SendScintillaPtrResult(SCI_GETDOCPOINTER);
-    PreviousFollowsLargeText = FollowsLargeText;
-    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, PreviousDocument);
-    void *document = SendScintillaPtrResult(SCI_CREATEDOCUMENT);
-    SendScintilla(SCI_SETDOCPOINTER, 0UL, document);
-    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, document); // the view holds it now
-    ApplyDocumentSettings();
-    Send(SCI_SETUNDOCOLLECTION, 0);
-    // Whoever follows each change (the accessibility layer counts characters from the
-    // start at every one) would make a load in pieces take quadratic time: one signal
-    // of a change comes when the load has finished.
-    Send(SCI_SETMODEVENTMASK, 0);
-    Send(SCI_ALLOCATE, expectedBytes + 1);
-    Send(SCI_SETREADONLY, 1);
-}
-
-void TEdit::AppendLoaded(std::string_view utf8)
-{
-    Send(SCI_SETREADONLY, 0);
-    SendScintilla(SCI_APPENDTEXT, uintptr_t(utf8.size()), utf8.data());
-    Send(SCI_SETREADONLY, 1);
-}
-
-void TEdit::FinishLoad()
-{
-    Send(SCI_SETREADONLY, 0);
-    FollowLargeText(Send(SCI_GETLENGTH) > LargeTextBytes);
-    Send(SCI_SETUNDOCOLLECTION, 1);
-    ClearUndoHistory();
-    SetModified(false);
-    Send(SCI_GOTOPOS, 0);
-    if (PreviousDocument)
-        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, PreviousDocument);
-    PreviousDocument = nullptr;
-    UpdateScrollWidth();
-    emit textChanged();
-}
-
-void TEdit::CancelLoad()
-{
-    Send(SCI_SETREADONLY, 0);
-    FollowLargeText(PreviousFollowsLargeText);
-    if (!PreviousDocument)
-        return;
-    SendScintilla(SCI_SETDOCPOINTER, 0UL, PreviousDocument);
-    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, PreviousDocument);
-    PreviousDocument = nullptr;
-    Send(SCI_SETSEL, unsigned(PreviousAnchor), PreviousCaret);
-    Send(SCI_SETFIRSTVISIBLELINE, unsigned(PreviousFirstLine));
-    Send(SCI_SETXOFFSET, unsigned(PreviousXOffset));
-    UpdateScrollWidth();
-}
-
 // ---- Lines ---------------------------------------------------------------------------------
 
 int TEdit::CaretLine() const { return int(Send(SCI_LINEFROMPOSITION, unsigned(Send(SCI_GETCURRENTPOS)))); }
@@ -456,208 +381,6 @@ QString TEdit::LineText(int line) const
     while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
         text.chop(1);
     return text;
-}
-
-// ---- Stops and the waiting line --------------------------------------------------------------
-
-void TEdit::ToggleStop(int line)
-{
-    if (line < 0 || line >= int(Send(SCI_GETLINECOUNT)))
-        return;
-    if (Send(SCI_MARKERGET, unsigned(line)) & (1 << StopMarker))
-        Send(SCI_MARKERDELETE, unsigned(line), StopMarker);
-    else
-        Send(SCI_MARKERADD, unsigned(line), StopMarker);
-}
-
-std::vector<int> TEdit::MarkedLines(int marker) const
-{
-    std::vector<int> lines;
-    for (long line = Send(SCI_MARKERNEXT, 0, 1 << marker); line >= 0;
-         line = Send(SCI_MARKERNEXT, unsigned(line + 1), 1 << marker))
-        lines.push_back(int(line));
-    return lines;
-}
-
-std::vector<int> TEdit::StopLines() const { return MarkedLines(StopMarker); }
-
-void TEdit::MarkWaitingLine(int line)
-{
-    Send(SCI_MARKERDELETEALL, WaitingLineMarker);
-    Send(SCI_MARKERDELETEALL, WaitingArrowMarker);
-    if (line < 0 || line >= int(Send(SCI_GETLINECOUNT)))
-        return;
-    Send(SCI_MARKERADD, unsigned(line), WaitingLineMarker);
-    Send(SCI_MARKERADD, unsigned(line), WaitingArrowMarker);
-    ScrollLineIntoView(line);
-}
-
-int TEdit::WaitingLine() const { return int(Send(SCI_MARKERNEXT, 0, 1 << WaitingLineMarker)); }
-
-// Scrolls as far as the line needs, a third of the view from the top, and leaves the
-// caret where it is.
-void TEdit::ScrollLineIntoView(int line)
-{
-    const long first = Send(SCI_GETFIRSTVISIBLELINE);
-    const long shown = std::max(1L, Send(SCI_LINESONSCREEN));
-    if (line >= first && line < first + shown)
-        return;
-    Send(SCI_SETFIRSTVISIBLELINE, unsigned(std::max(0L, line - shown / 3)));
-}
-
-// ---- The current match and changes in one step ------------------------------------------
-
-void TEdit::ShowCurrentMatch(long start, long end)
-{
-    ClearCurrentMatch();
-    Send(SCI_SETINDICATORCURRENT, CurrentMatchIndicator);
-    Send(SCI_INDICATORFILLRANGE, unsigned(start), end - start);
-}
-
-void TEdit::ClearCurrentMatch()
-{
-    Send(SCI_SETINDICATORCURRENT, CurrentMatchIndicator);
-    Send(SCI_INDICATORCLEARRANGE, 0, Send(SCI_GETLENGTH));
-}
-
-void TEdit::ChangeInOneStep(const std::function<void()> &change)
-{
-    ChangeUntold([&] {
-        Send(SCI_BEGINUNDOACTION);
-        change();
-        Send(SCI_ENDUNDOACTION);
-    });
-}
-
-void TEdit::undo()
-{
-    if (isUndoAvailable())
-        ChangeUntold([this] { QsciScintilla::undo(); });
-}
-
-void TEdit::redo()
-{
-    if (isRedoAvailable())
-        ChangeUntold([this] { QsciScintilla::redo(); });
-}
-
-// Every edit reported would cost the accessibility layer a count of the characters up to
-// it: many edits at once are told of as one change of the text.
-void TEdit::ChangeUntold(const std::function<void()> &change)
-{
-    Send(SCI_SETMODEVENTMASK, 0);
-    change();
-    FollowLargeText(Send(SCI_GETLENGTH) > LargeTextBytes);
-    ScheduleScrollWidth();
-    emit textChanged();
-}
-
-// ---- Scroll width ---------------------------------------------------------------------------
-
-// The horizontal scroll bar shows while the widest line is wider than the view, and goes
-// when it no longer is. Scintilla only ever widens its scroll width and measures painted
-// lines alone, so the width follows the text's widest line here: inserted lines are
-// measured as they come, and a deletion that shortens the widest line measures all.
-//
-// Each insertion and deletion that Scintilla reports costs the widget's accessibility
-// layer a count of the characters from the start of the text up to the change. In a
-// large text that count is reported away: the editor follows changes by the reports
-// that come before them, and tells of the change itself (textChanged) from the event
-// loop right after it.
-void TEdit::TrackScrollWidth()
-{
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char *, int length, int linesAdded, int, int, int, int, int) {
-                if (PreviousDocument)
-                    return;
-                if (type & SC_MOD_BEFOREDELETE) {
-                    MeasureLines(position, length, false);
-                    if (FollowsLargeText)
-                        ScheduleLargeTextChange();
-                } else if (type & SC_MOD_INSERTTEXT) {
-                    if (std::abs(linesAdded) > LinesMeasuredOneByOne)
-                        ScheduleScrollWidth();
-                    else
-                        MeasureLines(position, length, true);
-                    if (Send(SCI_GETLENGTH) > LargeTextBytes)
-                        FollowLargeText(true);
-                } else if ((type & SC_MOD_BEFOREINSERT) && FollowsLargeText) {
-                    const long end = position + length;
-                    PendingInsertStart = PendingInsertEnd < 0 ? position : std::min(PendingInsertStart, long(position));
-                    PendingInsertEnd = std::max(PendingInsertEnd, end);
-                    ScheduleLargeTextChange();
-                }
-            });
-}
-
-// The lines from position to position + length: widened to an inserted line that is
-// wider than the widest, or measured anew when a deletion touches the widest.
-void TEdit::MeasureLines(long position, long length, bool inserted)
-{
-    const long first = Send(SCI_LINEFROMPOSITION, unsigned(position));
-    const long last = Send(SCI_LINEFROMPOSITION, unsigned(position + length));
-    if (last - first > LinesMeasuredOneByOne) {
-        ScheduleScrollWidth();
-        return;
-    }
-    for (long line = first; line <= last; ++line) {
-        const size_t columns = size_t(Send(SCI_GETCOLUMN, unsigned(Send(SCI_GETLINEENDPOSITION, unsigned(line)))));
-        if (!inserted && columns >= WidestColumns) {
-            ScheduleScrollWidth(); // the widest line may become shorter
-            return;
-        }
-        if (columns > WidestColumns)
-            SetWidestColumns(columns);
-    }
-}
-
-void TEdit::FollowLargeText(bool large)
-{
-    FollowsLargeText = large;
-    // A report matches the mask by any of its bits, "performed by the user" too: a large
-    // text has the reports before each change only.
-    const long reported = large ? SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE : SC_MODEVENTMASKALL;
-    Send(SCI_SETMODEVENTMASK, unsigned(reported));
-}
-
-void TEdit::ScheduleLargeTextChange()
-{
-    if (LargeTextChangePending)
-        return;
-    LargeTextChangePending = true;
-    QTimer::singleShot(0, this, [this] {
-        LargeTextChangePending = false;
-        if (PendingInsertEnd >= 0) {
-            const long length = Send(SCI_GETLENGTH);
-            const long start = std::min(PendingInsertStart, length);
-            MeasureLines(start, std::min(PendingInsertEnd, length) - start, true);
-            PendingInsertStart = PendingInsertEnd = -1;
-        }
-        if (Send(SCI_GETLENGTH) <= LargeTextBytes)
-            FollowLargeText(false);
-        emit textChanged();
-    });
-}
-
-void TEdit::ScheduleScrollWidth()
-{
-    if (ScrollWidthPending)
-        return;
-    ScrollWidthPending = true;
-    QTimer::singleShot(0, this, [this] {
-        ScrollWidthPending = false;
-        if (!PreviousDocument)
-            UpdateScrollWidth();
-    });
-}
-
-void TEdit::UpdateScrollWidth() { SetWidestColumns(core::WidestLineColumns(Utf8Text(), TabColumns)); }
-
-void TEdit::SetWidestColumns(size_t columns)
-{
-    WidestColumns = columns;
-    const long space = std::max(1L, SendScintilla(SCI_TEXTWIDTH, uintptr_t(STYLE_DEFAULT), " "));
-    Send(SCI_SETSCROLLWIDTH, unsigned(std::max(1L, long(columns) * space)));
 }
 
 // ---- Input: the character filter, keys, mouse ------------------------------------------------

@@ -101,6 +101,19 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // DOS puts a tab stop on every eighth column.
+    static constexpr int TabColumns = 8;
+    // A change of more lines than this is measured by a scan of the whole text.
+    static constexpr long LinesMeasuredOneByOne = 1000;
+    // A text larger than this is followed without the widget's own reports of each change.
+    static constexpr long LargeTextBytes = 1024 * 1024;
+    // The margin left of the text that shows the stops and the arrow at the waiting line,
+    // and the markers on the lines.
+    static constexpr int StopMargin = 1;
+    static constexpr int StopMarker = 0;
+    static constexpr int WaitingLineMarker = 1;  // the line's background, across the whole width
+    static constexpr int WaitingArrowMarker = 2; // the arrow in the margin
+
     void Configure();
     void ApplyDocumentSettings();
     void ApplyFont();

@@ -1,0 +1,117 @@
+// The editor's scroll width, following the text's widest line.
+#include "ui/EditUnit.h"
+
+#include "core/DocumentText.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdlib>
+
+// ---- Scroll width ---------------------------------------------------------------------------
+
+// The horizontal scroll bar shows while the widest line is wider than the view, and goes
+// when it no longer is. Scintilla only ever widens its scroll width and measures painted
+// lines alone, so the width follows the text's widest line here: inserted lines are
+// measured as they come, and a deletion that shortens the widest line measures all.
+//
+// Each insertion and deletion that Scintilla reports costs the widget's accessibility
+// layer a count of the characters from the start of the text up to the change. In a
+// large text that count is reported away: the editor follows changes by the reports
+// that come before them, and tells of the change itself (textChanged) from the event
+// loop right after it.
+void TEdit::TrackScrollWidth()
+{
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int length, int linesAdded, int, int, int, int, int) {
+                if (PreviousDocument)
+                    return;
+                if (type & SC_MOD_BEFOREDELETE) {
+                    MeasureLines(position, length, false);
+                    if (FollowsLargeText)
+                        ScheduleLargeTextChange();
+                } else if (type & SC_MOD_INSERTTEXT) {
+                    if (std::abs(linesAdded) > LinesMeasuredOneByOne)
+                        ScheduleScrollWidth();
+                    else
+                        MeasureLines(position, length, true);
+                    if (Send(SCI_GETLENGTH) > LargeTextBytes)
+                        FollowLargeText(true);
+                } else if ((type & SC_MOD_BEFOREINSERT) && FollowsLargeText) {
+                    const long end = position + length;
+                    PendingInsertStart = PendingInsertEnd < 0 ? position : std::min(PendingInsertStart, long(position));
+                    PendingInsertEnd = std::max(PendingInsertEnd, end);
+                    ScheduleLargeTextChange();
+                }
+            });
+}
+
+// The lines from position to position + length: widened to an inserted line that is
+// wider than the widest, or measured anew when a deletion touches the widest.
+void TEdit::MeasureLines(long position, long length, bool inserted)
+{
+    const long first = Send(SCI_LINEFROMPOSITION, unsigned(position));
+    const long last = Send(SCI_LINEFROMPOSITION, unsigned(position + length));
+    if (last - first > LinesMeasuredOneByOne) {
+        ScheduleScrollWidth();
+        return;
+    }
+    for (long line = first; line <= last; ++line) {
+        const size_t columns = size_t(Send(SCI_GETCOLUMN, unsigned(Send(SCI_GETLINEENDPOSITION, unsigned(line)))));
+        if (!inserted && columns >= WidestColumns) {
+            ScheduleScrollWidth(); // the widest line may become shorter
+            return;
+        }
+        if (columns > WidestColumns)
+            SetWidestColumns(columns);
+    }
+}
+
+void TEdit::FollowLargeText(bool large)
+{
+    FollowsLargeText = large;
+    // A report matches the mask by any of its bits, "performed by the user" too: a large
+    // text has the reports before each change only.
+    const long reported = large ? SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE : SC_MODEVENTMASKALL;
+    Send(SCI_SETMODEVENTMASK, unsigned(reported));
+}
+
+void TEdit::ScheduleLargeTextChange()
+{
+    if (LargeTextChangePending)
+        return;
+    LargeTextChangePending = true;
+    QTimer::singleShot(0, this, [this] {
+        LargeTextChangePending = false;
+        if (PendingInsertEnd >= 0) {
+            const long length = Send(SCI_GETLENGTH);
+            const long start = std::min(PendingInsertStart, length);
+            MeasureLines(start, std::min(PendingInsertEnd, length) - start, true);
+            PendingInsertStart = PendingInsertEnd = -1;
+        }
+        if (Send(SCI_GETLENGTH) <= LargeTextBytes)
+            FollowLargeText(false);
+        emit textChanged();
+    });
+}
+
+void TEdit::ScheduleScrollWidth()
+{
+    if (ScrollWidthPending)
+        return;
+    ScrollWidthPending = true;
+    QTimer::singleShot(0, this, [this] {
+        ScrollWidthPending = false;
+        if (!PreviousDocument)
+            UpdateScrollWidth();
+    });
+}
+
+void TEdit::UpdateScrollWidth() { SetWidestColumns(core::WidestLineColumns(Utf8Text(), TabColumns)); }
+
+void TEdit::SetWidestColumns(size_t columns)
+{
+    WidestColumns = columns;
+    const long space = std::max(1L, SendScintilla(SCI_TEXTWIDTH, uintptr_t(STYLE_DEFAULT), " "));
+    Send(SCI_SETSCROLLWIDTH, unsigned(std::max(1L, long(columns) * space)));
+}
