@@ -370,4 +370,9 @@ QList<Record> WaitForRecords(const QString &recordFolder, const QString &kind, i
     return records;
 }
 
+DocumentState DocumentNow()
+{
+    return {Main->Edit->PlainText(), Anchor(), Caret(), Main->Edit->IsModified(), Main->Edit->isUndoAvailable()};
+}
+
 } // namespace testsupport

@@ -84,6 +84,17 @@ QAction *MenuAction(const char *name);
 // counted from 0, each line end one character).
 int Caret();
 int Anchor();
+
+// What marks and views must leave of the document: text, selection, modified mark, undo.
+struct DocumentState {
+    QString text;
+    int anchor;
+    int caret;
+    bool modified;
+    bool canUndo;
+    bool operator==(const DocumentState &) const = default;
+};
+DocumentState DocumentNow();
 void Select(int anchor, int caret);
 void PlaceCaret(int position);
 int TextLength();

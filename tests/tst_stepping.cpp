@@ -82,22 +82,6 @@ QString FirstRow()
 
 const QString EndRow = QStringLiteral("Die Batchdatei ist beendet.");
 
-// What the marks must leave of the document.
-struct DocumentState {
-    QString text;
-    int anchor;
-    int caret;
-    bool modified;
-    bool canUndo;
-    bool operator==(const DocumentState &) const = default;
-};
-
-DocumentState State()
-{
-    return {Main->Edit->PlainText(), testsupport::Anchor(), testsupport::Caret(), Main->Edit->IsModified(),
-            Main->Edit->SendScintilla(QsciScintillaBase::SCI_CANUNDO) != 0};
-}
-
 } // namespace
 
 class SteppingTest : public QObject
@@ -215,7 +199,7 @@ void SteppingTest::stepsLineByLine()
     const QByteArray bytes = "ECHO eins>OUT.TXT\r\nSET NAME=WERT\r\nECHO drei>>OUT.TXT\r\n";
     UseSavedDocument(document, bytes);
     testsupport::Select(2, 5);
-    const DocumentState before = State();
+    const testsupport::DocumentState before = testsupport::DocumentNow();
     Window.clear();
 
     QTest::keyClick(Main->Edit, Qt::Key_F7);
@@ -234,13 +218,13 @@ void SteppingTest::stepsLineByLine()
     PressKeys(Window, {QStringLiteral("Return")});
     QVERIFY(WaitsBefore(3, QStringLiteral("ECHO drei>>OUT.TXT")));
     QVERIFY(Rows().contains(QStringLiteral("NAME=WERT")));
-    QCOMPARE(State(), before);
+    QCOMPARE(testsupport::DocumentNow(), before);
 
     PressKeys(Window, {QStringLiteral("x")});
     QTRY_COMPARE_WITH_TIMEOUT(Rows(), QStringList{EndRow}, StepMsAtMost);
     QCOMPARE(Main->Edit->WaitingLine(), -1);
     QCOMPARE(ReadFile(Folder + QStringLiteral("/OUT.TXT")), QByteArray("eins\r\ndrei\r\n"));
-    QCOMPARE(State(), before);
+    QCOMPARE(testsupport::DocumentNow(), before);
     QCOMPARE(ReadFile(document), bytes);
     QCOMPARE(QDir(Folder).entryList(QDir::Files, QDir::Name), (QStringList{"OUT.TXT", "T.BAT"}));
     QVERIFY(WaitForNoDosBoxWindow());

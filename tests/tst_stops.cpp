@@ -40,22 +40,6 @@ QStringList Rows()
     return rows;
 }
 
-// Everything the marks must leave as it was.
-struct DocumentState {
-    QString text;
-    int anchor;
-    int caret;
-    bool modified;
-    bool canUndo;
-    bool operator==(const DocumentState &) const = default;
-};
-
-DocumentState State()
-{
-    return {Main->Edit->PlainText(), testsupport::Anchor(), testsupport::Caret(), Main->Edit->IsModified(),
-            Send(Sci::SCI_CANUNDO) != 0};
-}
-
 } // namespace
 
 class StopsTest : public QObject
@@ -190,7 +174,7 @@ void StopsTest::marksChangeNothing()
     QTest::keyClicks(Main->Edit, QStringLiteral("REM "));
     testsupport::Select(2, testsupport::LineStart(1) + 3);
     QTest::qWait(50); // the large text tells of the typing from the event loop
-    const DocumentState before = State();
+    const testsupport::DocumentState before = testsupport::DocumentNow();
     QVERIFY(before.modified && before.canUndo);
     QSignalSpy changed(Main->Edit, &QsciScintilla::textChanged);
 
@@ -200,7 +184,7 @@ void StopsTest::marksChangeNothing()
     QTest::mouseClick(Main->Edit->viewport(), Qt::LeftButton, Qt::NoModifier, InMargin(0));
     Main->Edit->MarkWaitingLine(-1);
     QTest::qWait(50);
-    QCOMPARE(State(), before);
+    QCOMPARE(testsupport::DocumentNow(), before);
     QCOMPARE(changed.count(), 0);
     QCOMPARE(Stops(), (std::vector<int>{0, 2}));
 
