@@ -4,7 +4,7 @@
 // second or less for 30 MB. A text just under 1 MB shows the same for small documents.
 // Usage: bench_search
 #include "tests/TestSupport.h"
-#include "ui/EditSearch.h"
+#include "ui/editor/EditSearch.h"
 #include "ui/MainUnit.h"
 #include "ui/Startup.h"
 

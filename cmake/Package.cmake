@@ -30,7 +30,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/tamrel.de.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1 RENAME tamrel.1.gz)
 
 # The file is named by the component's id, which software centres key it by.
-file(GLOB TAMREL_METAINFO ${CMAKE_CURRENT_SOURCE_DIR}/resources/*.metainfo.xml)
+set(TAMREL_METAINFO ${CMAKE_CURRENT_SOURCE_DIR}/resources/invalid.tamrel.Tamrel.metainfo.xml)
 install(FILES ${TAMREL_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES resources/debian/copyright ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tamrel)

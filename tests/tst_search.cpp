@@ -2,7 +2,7 @@
 // user answers them, the editor's selection and its indicator of the current match, the
 // messages, undo, and the keyboard back in the editor after each dialog.
 #include "tests/TestSupport.h"
-#include "ui/EditUnit.h"
+#include "ui/editor/EditUnit.h"
 #include "ui/ErsetzenDlgUnit.h"
 #include "ui/MainUnit.h"
 #include "ui/PruefergebnisUnit.h"

@@ -1,6 +1,6 @@
 #include "ui/AblaufUnit.h"
 
-#include "ui/EditUnit.h"
+#include "ui/editor/EditUnit.h"
 
 #include <QListWidget>
 #include <QMainWindow>

@@ -3,7 +3,7 @@
 #include "core/CommandCatalogue.h"
 #include "platform/Dialogs.h"
 #include "platform/MessageBoxes.h"
-#include "ui/EditUnit.h"
+#include "ui/editor/EditUnit.h"
 
 #include <QApplication>
 #include <QGroupBox>

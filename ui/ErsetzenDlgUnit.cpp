@@ -3,8 +3,8 @@
 #include "platform/Dialogs.h"
 #include "platform/MessageBoxes.h"
 #include "ui/ApplicationState.h"
-#include "ui/EditSearch.h"
-#include "ui/EditUnit.h"
+#include "ui/editor/EditSearch.h"
+#include "ui/editor/EditUnit.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // indicator, since its selection is hidden while the keyboard is in the dialog.
 #include <QDialog>
 
-#include "ui/EditSearch.h"
+#include "ui/editor/EditSearch.h"
 
 #include <optional>
 

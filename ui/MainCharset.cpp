@@ -5,7 +5,7 @@
 
 #include "core/DocumentText.h"
 #include "platform/MessageBoxes.h"
-#include "ui/EditUnit.h"
+#include "ui/editor/EditUnit.h"
 #include "ui/Utf16.h"
 
 #include <QAction>

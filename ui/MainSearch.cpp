@@ -5,7 +5,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/MessageBoxes.h"
-#include "ui/EditSearch.h"
+#include "ui/editor/EditSearch.h"
 #include "ui/ErsetzenDlgUnit.h"
 #include "ui/SuchenDlgUnit.h"
 #include "ui/ZeileDlgUnit.h"

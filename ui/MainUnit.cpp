@@ -10,7 +10,7 @@
 #include "platform/SafeFile.h"
 #include "ui/AblaufUnit.h"
 #include "ui/BefehlDlgUnit.h"
-#include "ui/EditUnit.h"
+#include "ui/editor/EditUnit.h"
 #include "ui/InfoDlgUnit.h"
 #include "ui/ParameterDlgUnit.h"
 #include "ui/PruefergebnisUnit.h"

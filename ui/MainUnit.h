@@ -8,7 +8,7 @@
 
 #include "core/CodePage.h"
 #include "ui/ApplicationState.h"
-#include "ui/EditUnit.h"
+#include "ui/editor/EditUnit.h"
 
 #include <functional>
 #include <memory>

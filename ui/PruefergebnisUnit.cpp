@@ -2,7 +2,7 @@
 
 #include "core/BatchCheck.h"
 #include "ui/ApplicationState.h"
-#include "ui/EditUnit.h"
+#include "ui/editor/EditUnit.h"
 #include "ui/Utf16.h"
 
 #include <QListWidget>

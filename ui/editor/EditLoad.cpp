@@ -1,5 +1,5 @@
 // The editor's loading of a file in pieces into a document of its own.
-#include "ui/EditUnit.h"
+#include "ui/editor/EditUnit.h"
 
 // ---- Loading in pieces ---------------------------------------------------------------------
 

@@ -1,6 +1,6 @@
-#include "ui/EditSearch.h"
+#include "ui/editor/EditSearch.h"
 
-#include "ui/EditUnit.h"
+#include "ui/editor/EditUnit.h"
 
 namespace {
 

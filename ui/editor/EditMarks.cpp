@@ -1,6 +1,6 @@
 // The editor's marks beside and under the text: stops, the waiting line, the current match
 // of a search; and changes of many places told of as one.
-#include "ui/EditUnit.h"
+#include "ui/editor/EditUnit.h"
 
 #include <algorithm>
 

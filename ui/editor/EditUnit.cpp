@@ -1,4 +1,4 @@
-#include "ui/EditUnit.h"
+#include "ui/editor/EditUnit.h"
 
 #include "platform/FileDrops.h"
 

@@ -1,5 +1,5 @@
 // The editor's scroll width, following the text's widest line.
-#include "ui/EditUnit.h"
+#include "ui/editor/EditUnit.h"
 
 #include "core/DocumentText.h"
 
