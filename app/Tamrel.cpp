@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry: the command line, the check of files without a window, start-up, event
 // loop, shut-down.
 #include "core/BatchCheck.h"

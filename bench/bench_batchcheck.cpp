@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time to check a 50 MB batch file for each interpreter's rules: lines of the usual kinds
 // with jumps and two findings every 13 lines, and three labels every 13 lines or 30 in
 // all; and one line of 50 MB full of "%" and quotes. Then "Batchdatei prüfen" in the main

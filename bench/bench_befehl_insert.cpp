@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long "Einfügen" in the command dialog takes as the document grows: the entry is
 // appended at the end, which should not cost more for a longer document.
 #include "ui/BefehlDlgUnit.h"

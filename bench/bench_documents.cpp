@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Large documents: decoding, encoding and the character-set guess alone, the whole Open
 // against a plain read of the file, Save against a plain QSaveFile write, scrolling, and
 // peak memory per byte of the file (the factor Open's memory check uses). Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time to lay out and hand over a 10,000-line listing and a document of one
 // 1,000,000-character line, and the longest time the event loop waited meanwhile (how
 // long the window could not respond).

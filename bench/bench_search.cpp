@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Search and replace in large documents: a search that finds nothing (the whole text, the
 // worst case), with and without case and whole words; "Alle ersetzen" with a match on
 // every line, and its undo and redo; typing at the end before and after. The goal: each about a

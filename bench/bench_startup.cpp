@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time: from process start until the main window is first shown, for Tamrel
 // and for a minimal Qt window program, each started afresh several times.
 // Usage: bench_startup [runs]   (run under xvfb-run for a real X server)

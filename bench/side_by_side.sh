@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tamrel and Geany side by side under a real X server: from exec to the file loaded,
 # painted and idle, the peak resident memory (VmHWM), and Ctrl+S after one typed letter
 # until the file is written and the program idle again, for batch files of 10 and 50 MB.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What Tamrel brings to the desktop besides the program (icons, manual pages, the software
 # centres' description, Debian's documentation files), and the Debian package made of
 # everything installed: cpack -G DEB in the build folder (./setup.sh package) writes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What DOS would trip over in a batch file, found before it runs: jumps to labels that do
 // not exist or that MS-DOS confuses, lines the interpreter cuts short, constructs of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check's problems: which check each belongs to, which dialects report it, and its
 // German message, in one table.
 #include "core/BatchCheck.h"

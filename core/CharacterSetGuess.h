@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which character set a file's bytes were most likely written in, as Open needs it: German
 // and Western text in Windows-1252, or German text and line drawing in DOS code page 850.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two character sets of documents: Windows-1252 ("ANSI"), also the code page of the
 // configuration file, and code page 850, the German DOS code page ("OEM 850"). In both,

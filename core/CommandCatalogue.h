@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The batch command lines that the command dialog offers, each with its German help
 // text. The texts are UTF-8; like every text of a document they are saved in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command tail handed to the interpreter for a normal and for a single-stepped run:
 // the step switch, the close-or-stay switch, the quoted document path and the start

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four-line configuration file: close-after-run flag, interpreter code, the path of
 // an alternative interpreter, and the end mark "@". Bytes are Windows-1252; texts in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A document's bytes on disk and its text in the editor. Bytes are in the document's
 // character set (Windows-1252 unless it is DOS 850); every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The German texts of the DOS window: a language file for DOSBox 0.74 (its "-lang"
 // option) with our texts for the messages of its shell that a batch run can show, and

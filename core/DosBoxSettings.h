@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a DOSBox configuration file as DOSBox reads it: "[section]" lines, "name=value"
 // lines in them, lines that start with "#" or "%" skipped; section and setting names

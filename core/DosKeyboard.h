@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyboard of the DOS machine: the desktop's keyboard layout, as the X server and the
 // system's keyboard settings name it, becomes the layout code of DOSBox's KEYB command,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File names and command tails as DOS holds them: 8.3 names, DOS paths of host files
 // below a mounted folder, and the command tail an interpreter receives. Texts are UTF-8.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The general error box: its caption comes from the program file's name, its text gets a
 // full stop by a fixed rule.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The plain-text printer channel: where each piece of a listing lands on which page.
 // All lengths are the printer's device pixels; the font's measurements are handed in,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's command line, read before the toolkit starts: our own options, the file
 // to open or the files to check, and the toolkit's own options, which alone are handed on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stepping copy of a batch file, which DOSBox's own shell runs in place of the file in
 // a debug run: the file line for line and byte for byte, in its own character set and with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A broken property stops the fuzzer as a crash does: libFuzzer keeps the input that
 // broke it, and the message names the property.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch check on any text, by both dialects and in both character sets: findings come
 // in line order, on lines of the text, with subjects inside the text before its first
 // Ctrl+Z and messages whose fields are filled in; a long line is one; each dialect reports

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code pages of documents: bytes decode and encode back to themselves, line breaks
 // as CR LF; text encodes and decodes back to itself, with '?' for what the set cannot
 // hold; the UTF-8 wrappers of the core give the bytes back; reading a text again in

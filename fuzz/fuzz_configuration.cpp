@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration file: whatever reads as valid is written and read back to the same
 // settings; whatever reads as malformed leaves the defaults.
 #include "core/Configuration.h"

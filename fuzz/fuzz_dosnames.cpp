@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOS names and command tails: a short name is a DOS name, a path below a mounted folder
 // comes out as the same names in capitals, and a command tail splits back into the
 // words it was built from, keeps the user's quotes and fits into DOS's room for it.

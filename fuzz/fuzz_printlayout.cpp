@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print layout with made-up font measurements: every character of the text is
 // printed once, in order, within the page's width, and a job laid out page by page as
 // it is drawn gives the same pages as the whole job at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: the words split at NUL bytes, as the system hands them over. Qt gets
 // the program name and words from before the first "--" only, in their order; the file
 // is a word of the command line, and one that starts with "-" came after "--". A check

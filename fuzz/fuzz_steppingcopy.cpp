@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stepping copy: it is the original with one block of three lines of its own before
 // each line that waits, those lines in order, and it waits only before lines that can;
 // the markers DOS writes back are read without fault whatever they hold.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang into build-fuzz/ and runs each of them for a bounded
 # time (FUZZ_SECONDS, 20 by default), all at once; an input that takes over 10 s counts
 # as a hang. The seed corpus is copied to a scratch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's keyboard layout. Qt has no interface for it: on an X desktop it is the
 // X server's _XKB_RULES_NAMES property of the root window, read through Qt's own XCB

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Placement and showing of the program's dialogs: a fixed dialog frame, centred on the
 // screen at the first opening, afterwards opening where it was last closed.

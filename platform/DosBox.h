@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // DOSBox as the DOS machine behind the run commands. The program's current folder becomes
 // drive C:, on which DOSBox starts; the document and the DOS interpreter are reached

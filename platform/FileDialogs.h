@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open and save dialogs for batch files, Qt's own so that they speak German, with the
 // batch-file filters and "*.*" for every file.

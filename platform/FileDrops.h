@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a drag onto a window brings: text, a local file to open, or addresses that are
 // not opened (a folder, a remote address).

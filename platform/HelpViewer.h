@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help: a window of the program that shows the help file at its contents page.
 #include <QString>

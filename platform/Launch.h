@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starting the command interpreter: the program is looked for by name; a Linux program of
 // that name (by its contents) runs in a terminal window with the tail split into separate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three kinds of message box (error, information, confirmation) and the general
 // error box, each centred on the screen every time and wrapped at half its width.

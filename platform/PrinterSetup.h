@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printer set-up dialog "PrinterSetupDialog1": printer, paper size and orientation of
 // the current printer, without printing. Qt has no such dialog of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Printing the editor's text as a plain listing on the current printer: the print dialog,
 // then one job drawn through the plain-text printer channel.

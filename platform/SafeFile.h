@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading and writing whole files so that nothing is lost and nothing hangs. Every write,
 // document or configuration, goes through QSaveFile: a failed write leaves the old file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's German messages as the tests expect them, written out here rather than
 // taken from the program, so that a changed text fails a test.

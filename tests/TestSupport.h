@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers shared by the widget tests: an isolated configuration and working folder per
 // test program, the program's windows created as at start-up, and modal dialogs answered

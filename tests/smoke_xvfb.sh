@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program in a real X window under Xvfb and checks that its main window
 # appears with the untitled title. A whole path typed quickly into the open dialog and
 # confirmed at once opens the file, and the keys that follow still reach the main window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check of a batch file before it runs: a table of lines and findings for each check
 // and interpreter (the lines that must give none, and those that must give one), the
 // characters DOS shows wrongly, and the messages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command dialog, opened as the user opens it: help text for the selected entry,
 // insertion at the end of the document, the information box, the keys of the help field,
 // and what the dialog keeps between openings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command catalogue against a copy of its table, compared in the bytes that a saved
 // document holds (Windows-1252).
 #include "core/CodePage.h"

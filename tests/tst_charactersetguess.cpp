@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guess of a file's character set at Open, over samples of the files it meets.
 #include "core/CharacterSetGuess.h"
 #include "core/DocumentText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's character set through the main window: Open recognises it, Save writes
 // in it, the radio items of "Zeichensatz" convert (asking before characters are lost),
 // the items "Als ... lesen" read the same bytes again, and the editor's filter follows it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "tamrel --check": the built program run without any display on real files, its rows
 // FILE:LINE: MESSAGE in file and line order, its exit status 0, 1 or 2, unreadable files
 // among readable ones, the interpreter's rules and the character set of each file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Batchdatei prüfen" in the main window: the panel "Prüfergebnis", its rows, clicks on
 // them and F8 walking through the findings, with the keyboard in the editor all along.
 #include "tests/PinnedTexts.h"

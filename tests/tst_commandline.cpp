@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interpreter's command tail for a normal and a single-stepped run, byte for byte.
 #include "core/CommandLine.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration file's line rules, read and written byte for byte, and the
 // configuration messages and fallback at start-up.
 #include "core/Configuration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed program as the desktop sees it: cmake --install into a fresh prefix, the
 // desktop's own databases built there as a package's installation builds them, then the
 // desktop's own lookups asked which type a batch file is and which program edits it.

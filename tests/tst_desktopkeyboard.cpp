@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's keyboard layout: from the X server's root window when the program draws on
 // an X server (a real Xvfb here, its layout property set by the test), else from the
 // system's keyboard settings.

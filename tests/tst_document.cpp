@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Document commands: every answer path of New, Open, Save, Save As and closing, and the
 // files they write, byte for byte.
 #include "tests/PinnedTexts.h"

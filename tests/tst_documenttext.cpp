@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's code-page and line-break conversion in the core, at every position of
 // the sixteen-character blocks that plain text is converted in; reading a text again in
 // the other set, and the characters a set lacks.

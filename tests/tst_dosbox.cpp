@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOSBox as the DOS machine: which way a run takes, how the current folder, the
 // document and the interpreter become drives, and real runs of DOSBox from the main
 // window, headless and each bounded in time.

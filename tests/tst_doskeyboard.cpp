@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOS machine's keyboard: X layout names become DOSBox's KEYB codes, the layout lists
 // of the X server and the system settings are read, and a DOSBox configuration that
 // chooses a layout of its own is recognised.

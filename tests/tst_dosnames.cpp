@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names and command tails as DOS holds them.
 #include "core/DosNames.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor on the real widget: the size of its text and its tab stops, no wrap, the
 // scroll bars, the filter on entered text, the modified mark after each kind of change,
 // the keys and gestures it does not have, its accessible face, its context menu, and a

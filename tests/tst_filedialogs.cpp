@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names holding a double quote in the open and save dialogs, through the main window's
 // Open and Save As: the name in the name field is one file, never a list of quoted
 // names, whether typed or picked in the dialog's list; folders still open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files and text dragged onto the main window, delivered as the window system delivers
 // them: to the window, where Qt finds the widget under the pointer.
 #include "tests/PinnedTexts.h"

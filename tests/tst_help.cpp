@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: opened at the contents page from F1, the menu and the toolbar, links
 // and history, the missing-file message, closing at program end, the places searched
 // (also in the installed layout), and the help file's own content.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The info box: its picture, labels and caption, and which keys close it.
 #include "tests/TestSupport.h"
 #include "ui/InfoDlgUnit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the interpreter end to end: the test's own interpreters and terminals are
 // small shell scripts on PATH that record their arguments and working folder, started
 // for real from the main window's keys, menu items and toolbar buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: start-up, menus, toolbar, editor, status bar, message boxes and the
 // routing of every command.
 #include "platform/HelpViewer.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the existing build (cpack, as ./setup.sh package does) and
 # checks it without installing it: its fields, its files, the program unpacked from it, its
 # manual pages, icons and desktop files, and what lintian and the desktop's validators say.

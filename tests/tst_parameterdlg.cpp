@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-parameter dialog, opened from the main window and answered through the
 // dialog that is really open: its entries, keys, tab order, and when StartParameter changes.
 #include "tests/TestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing and the printer set-up through the main window's handlers: on a system
 // without any printer, and through a real CUPS queue whose jobs are read back.
 #include "platform/Printing.h"

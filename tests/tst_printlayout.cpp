@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain-text printer channel's layout, with made-up font measurements: every
 // character 5 pixels wide ('W' 8, '.' 1, '#' 600), printed text 12 high (lines 14
 // apart), character height 12, tab stops every 40 pixels, a printable area 500 wide.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Nothing lost, nothing hangs: saves onto a full disk through the main window, through a
 // link and in place, the configuration file on a full disk, as a pipe and without end,
 // devices and pipes as write targets, a save in place that is killed and the recovery

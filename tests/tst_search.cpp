@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find, find again, replace and go to line in the main window: the dialogs answered as a
 // user answers them, the editor's selection and its indicator of the current match, the
 // messages, undo, and the keyboard back in the editor after each dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog, opened from the main window and answered while it is really open:
 // how it is filled from the settings, what OK stores, that cancelling stores nothing,
 // its keys and tab order, and the settings reaching the configuration file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: which words are ours, which go to Qt, which file is opened, and the
 // start with a file through the program's own start-up functions and the built program.
 #include "core/StartArguments.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The debug run through DOSBox's own shell, for real: DOSBox runs in an X server of the
 // test's own (Xvfb), a key sent to its window steps on, and the editor's mark and the
 // panel "Ablauf" follow. Each DOSBox is bounded in time by a wrapper on PATH.

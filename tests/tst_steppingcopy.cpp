@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stepping copy of a batch file: which lines wait and what is inserted before them,
 // the markers DOS writes back, and the German language file of the DOS window.
 #include "core/CodePage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stops and the waiting line in the editor, and the panel "Ablauf": set and cleared by F5,
 // the menu and a click in the margin, kept with their lines, gone with New and Open; the
 // waiting line marked across the whole width; none of it changes the document. The panel

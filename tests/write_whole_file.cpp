@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes SIZE bytes of "N" to FILE through platform::WriteWholeFile and exits with 0 when
 // it reports success. With LIMIT the process may write no file beyond LIMIT bytes, so
 // that a write fails after it has begun. Run by the tests as another user.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel "Ablauf" below the editor: where a stepping run waits ("Zeile N: TEXT", the
 // line marked in the editor as well) and DOS's environment there, one row "NAME=WERT"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application state that all windows share: the document's name and path, the
 // settings, the start parameter, the last launch and the last search.

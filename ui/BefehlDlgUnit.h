@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command dialog: the catalogue of batch command lines with a help text for the
 // selected one; "Einfügen" appends the entry as a new last line of the document.

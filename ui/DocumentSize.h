@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which files Open reads at all: only what fits into the editor and into the memory the
 // system has free. The same rule holds for the check on the command line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The replace dialog: it stays open while the user works through the matches one by one,
 // or replaces them all at once. The editor behind it shows the current match with an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The info box: the program's picture, name and version, and the maker's notice.
 #include <QDialog>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's character set: adopted on Open and New, converted by the radio items
 // (the characters stay, the bytes change), read again by "Als ... lesen" (the bytes stay,
 // the characters change).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document commands: New, Open, Save, Save As, files named from the command line or
 // dropped onto the window, and the unsaved-changes question before the text is given up.
 #include "ui/MainUnit.h"

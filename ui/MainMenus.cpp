@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's menu bar and toolbar, built from one table each, with F10 and
 // Escape for the menu bar and the toolbar that floats as a window of its own.
 #include "ui/MainUnit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery copies: a save in place that was cut off leaves the file's old bytes in a copy
 // of their own (platform/SafeFile.h), which is offered when the file is opened next.
 #include "ui/MainUnit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running the document: the interpreter's folder, the launch and what its failures say,
 // and the check before a run.
 #include "ui/MainUnit.h"

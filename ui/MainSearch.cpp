@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editing commands of the menu "Bearbeiten" beyond the clipboard: undo and redo, select
 // all, find, find again, replace and go to line. After each dialog the keyboard is back in
 // the editor.

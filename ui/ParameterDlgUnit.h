@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start-parameter dialog: the text that the batch file receives when it is run.
 #include <QDialog>

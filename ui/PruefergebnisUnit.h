@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The panel "Prüfergebnis" below the editor: what the batch check found, one row per
 // finding. The keyboard stays in the editor: a click on a row selects that line there,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings dialog: whether the interpreter closes after the batch file, which
 // interpreter is started, and the path of an alternative one. It is filled from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The search dialog: the text to look for and how; "&Weitersuchen" keeps them as the last
 // search and closes, and the main window searches from the caret downwards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // QString and the UTF-16 views that core/ reads and writes.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialog "Gehe zu Zeile": the number of the line the caret goes to.
 #include <QDialog>

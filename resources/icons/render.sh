@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the program icon's larger sizes from tamrel.svg (needs rsvg-convert: Debian's
 # librsvg2-bin). 16 and 32 pixels are drawn by hand, pixel for pixel: tamrel-16.png here and
 # ../tamrel.png, which is also the window's icon.

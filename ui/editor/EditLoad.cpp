@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's loading of a file in pieces into a document of its own.
 #include "ui/editor/EditUnit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's marks beside and under the text: stops, the waiting line, the current match
 // of a search; and changes of many places told of as one.
 #include "ui/editor/EditUnit.h"

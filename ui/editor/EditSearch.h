@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Search and replace in the editor's text, on Scintilla's own search: from a place
 // downwards, wrapping to the start once; the replacement passes the document's character

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor of the main window, on Scintilla: plain text, no lexer, kept as UTF-8. A
 // character that the document's character set cannot hold becomes "?" as it is typed,
