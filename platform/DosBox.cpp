@@ -177,7 +177,7 @@ std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job)
     const bool stepping = job.stepping && job.interpreterFile.isEmpty() && !job.documentPath.isEmpty();
     QString document;
     if (!job.documentPath.isEmpty()) {
-        document = stepping ? plan.SteppingCopy(job.documentPath, job.stops)
+        document = stepping ? plan.SteppingCopy(job.documentPath, job.stops, job.characterSet)
                             : plan.Reach(CanonicalFile(job.documentPath), true);
         if (document.isEmpty())
             return std::nullopt;
@@ -221,7 +221,7 @@ std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job)
 
     // DOSBox 0.74 runs at most eleven start-up commands and drops the rest: a run here
     // takes eight at most (four mounts, the keyboard, C:, the run and EXIT), a stepping
-    // run seven (two mounts, the keyboard, C:, the run, the end marker and EXIT).
+    // run eight (two mounts, the keyboard, CLS, C:, the run, the end marker and EXIT).
     QStringList arguments;
     // The user's own DOSBox settings (keyboard layout, window size ...) apply when there
     // are any; their autoexec section does not, since it would mount drives of its own.
@@ -239,6 +239,10 @@ std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job)
         arguments << QStringLiteral("-c") << MountCommand(drive.letter, drive.mountPath);
     if (!userSettings || !UserSettingsSay(core::ChoosesKeyboardLayout))
         arguments << QStringLiteral("-c") << KeyboardCommand();
+    // A debug run starts on a clear screen: DOSBox's greeting, its English report of each
+    // drive mounted and its sound card's setting, which it shows as a command, are gone.
+    if (stepping)
+        arguments << QStringLiteral("-c") << Command(QStringLiteral("CLS"));
     arguments << QStringLiteral("-c") << Command(QStringLiteral("%1:").arg(QLatin1Char(CurrentDrive)));
     if (!runCommand.isEmpty())
         arguments << QStringLiteral("-c") << runCommand;
@@ -246,7 +250,7 @@ std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job)
         arguments << QStringLiteral("-c") << Command(Utf8(core::EndMarkerCommand(document.at(0).toLatin1())));
     if (exits)
         arguments << QStringLiteral("-c") << Command(QStringLiteral("EXIT"));
-    return DosBoxCall{program, arguments, Links().root.path(), stepping ? plan.runFolder : QString()};
+    return DosBoxCall{program, arguments, Links().root.path(), stepping ? plan.runFolder : QString(), plan.stepping};
 }
 
 bool StartDetached(const DosBoxCall &call)

@@ -14,10 +14,13 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace platform {
+
+struct SteppingCopies;
 
 // The DOSBox program on PATH, or an empty string.
 QString DosBoxProgram();
@@ -44,6 +47,7 @@ struct DosBoxCall {
     QStringList arguments;
     QString workingFolder;
     QString markerFolder; // of a stepping run: where DOS writes its markers; else empty
+    std::shared_ptr<SteppingCopies> stepping = {}; // of a stepping run: its copies
 };
 
 // DOSBox's arguments for the job; links are made as needed. The start parameter's words

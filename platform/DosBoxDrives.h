@@ -7,13 +7,18 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "core/CodePage.h"
+
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+struct SteppingCopies;
 
 // DOSBox starts on C:, which stands for the run's current folder.
 constexpr char CurrentDrive = 'C';
@@ -41,6 +46,7 @@ public:
     };
     std::vector<Drive> drives;
     QString runFolder; // the run's folder of links, made at the first link
+    std::shared_ptr<SteppingCopies> stepping; // the stepping copies, once made
 
     // The folder on a drive of its own; the same folder keeps its drive.
     std::optional<char> Mount(const QString &folder);
@@ -53,9 +59,11 @@ public:
     // The batch file of ours that carries the run's command line, by its DOS path.
     QString BatchFile(const std::string &bytes);
 
-    // The stepping copy of the document, its markers on its own drive, by its DOS path.
-    // Empty when the document cannot be read.
-    QString SteppingCopy(const QString &documentPath, const std::vector<std::size_t> &stops);
+    // The stepping copy of the document, with those of the batch files it calls and the
+    // wait program, its markers on its own drive, by its DOS path. Empty when a file
+    // cannot be read or written.
+    QString SteppingCopy(const QString &documentPath, const std::vector<std::size_t> &stops,
+                         core::CharacterSet characterSet);
 
 private:
     bool MakeRunFolder();

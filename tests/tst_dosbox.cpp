@@ -8,6 +8,7 @@
 #include "platform/DesktopKeyboard.h"
 #include "platform/DosBox.h"
 #include "platform/Launch.h"
+#include "platform/WaitProgram.h"
 #include "tests/PinnedTexts.h"
 #include "tests/TestSupport.h"
 #include "ui/MainUnit.h"
@@ -274,7 +275,7 @@ void DosBoxTest::route_data()
     // DOSBox's own shell steps through a copy of the document in the run's folder.
     QTest::newRow("DOSBox's shell steps")
         << "COMMAND.COM" << "" << "" << true << true << false << started << "dosbox"
-        << QStringList{"@C:", "@CALL D:\\FILE.BAT", "@ECHO ENDE>D:\\STEP.TXT", "@EXIT"};
+        << QStringList{"@C:", "@CALL D:\\FILE.BAT", "@D:\\W.COM ENDE", "@EXIT"};
     QTest::newRow("DOSBox's shell, untitled, debug run")
         << "COMMAND.COM" << "" << "" << true << true << true << started << "dosbox" << QStringList{"@C:", "@EXIT"};
     QTest::newRow("no COMMAND.COM, no DOSBox")
@@ -893,35 +894,47 @@ void DosBoxTest::steppingJob_data()
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<QByteArrayList>("files"); // "NAME=bytes" of the run's folder, but for its links
 
-    const QByteArray wait1 = "@SET>D:\\SET.TXT\r\n@ECHO 1>D:\\STEP.TXT\r\n@PAUSE>NUL\r\n";
-    const QByteArray wait2 = "@SET>D:\\SET.TXT\r\n@ECHO 2>D:\\STEP.TXT\r\n@PAUSE>NUL\r\n";
+    // The copies wait at every line, or at the stops only; the wait program beside them.
+    const QByteArray on1 = "@D:\\W.COM     W 00 0000001\r\n";
+    const QByteArray off1 = "@REM D:\\W.COM W 00 0000001\r\n";
+    const QByteArray on2 = "@D:\\W.COM     W 00 0000002\r\n";
+    const QByteArray program = "W.COM=" + QByteArray(platform::WaitProgram().data(), qsizetype(platform::WaitProgram().size()));
     QTest::newRow("the copy under the document's name, on the run's drive")
         << "work" << "work/T.BAT" << QByteArray("ECHO a\r\nECHO b\r\n") << std::vector<std::size_t>() << "/F:720" << true
-        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@C:", "@CALL D:\\T.BAT /F:720",
-                       "@ECHO ENDE>D:\\STEP.TXT", "@EXIT"}
-        << QByteArrayList{"T.BAT=" + wait1 + "ECHO a\r\n" + wait2 + "ECHO b\r\n"};
+        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@CLS", "@C:", "@CALL D:\\T.BAT /F:720",
+                       "@D:\\W.COM ENDE", "@EXIT"}
+        << QByteArrayList{"T.BAT=" + on1 + "ECHO a\r\n" + on2 + "ECHO b\r\n", program};
     QTest::newRow("a stop on line 2, stays open")
         << "work" << "work/sub/T.BAT" << QByteArray("ECHO a\r\nECHO b\r\n") << std::vector<std::size_t>{2} << ""
         << false
-        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@C:", "@CALL D:\\T.BAT", "@ECHO ENDE>D:\\STEP.TXT"}
-        << QByteArrayList{"T.BAT=ECHO a\r\n" + wait2 + "ECHO b\r\n"};
+        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@CLS", "@C:", "@CALL D:\\T.BAT", "@D:\\W.COM ENDE"}
+        << QByteArrayList{"T.BAT=" + off1 + "ECHO a\r\n" + on2 + "ECHO b\r\n", program};
     // The document's own folder needs no drive: the copy runs in its place.
     QTest::newRow("a long name in another folder")
         << "work" << "Andere Dateien/Ein langer Name.bat" << QByteArray("CLS") << std::vector<std::size_t>() << ""
         << true
-        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@C:", "@CALL D:\\EINLANGE.BAT",
-                       "@ECHO ENDE>D:\\STEP.TXT", "@EXIT"}
-        << QByteArrayList{"EINLANGE.BAT=" + wait1 + "CLS"};
+        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@CLS", "@C:", "@CALL D:\\EINLANGE.BAT",
+                       "@D:\\W.COM ENDE", "@EXIT"}
+        << QByteArrayList{"EINLANGE.BAT=" + on1 + "CLS", program};
     QTest::newRow("a name the run's folder has for itself, beside our batch file")
         << "work" << "work/run.bat" << QByteArray("CLS\r\n") << std::vector<std::size_t>() << "Gr\u00F6\u00DFe" << true
-        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@C:", "@CALL D:\\RUN.BAT", "@ECHO ENDE>D:\\STEP.TXT",
+        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@CLS", "@C:", "@CALL D:\\RUN.BAT", "@D:\\W.COM ENDE",
                        "@EXIT"}
-        << QByteArrayList{"RUN.BAT=@CALL D:\\_RUN.BAT Gr\xF6\xDF" "e\r\n", "_RUN.BAT=" + wait1 + "CLS\r\n"};
+        << QByteArrayList{"RUN.BAT=@CALL D:\\_RUN.BAT Gr\xF6\xDF" "e\r\n", program, "_RUN.BAT=" + on1 + "CLS\r\n"};
     QTest::newRow("a name like a marker") << "work" << "work/step.txt" << QByteArray("CLS\r\n")
                                           << std::vector<std::size_t>() << "" << true
-                                          << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@C:",
-                                                         "@CALL D:\\_STEP.TXT", "@ECHO ENDE>D:\\STEP.TXT", "@EXIT"}
-                                          << QByteArrayList{"_STEP.TXT=" + wait1 + "CLS\r\n"};
+                                          << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@CLS", "@C:",
+                                                         "@CALL D:\\_STEP.TXT", "@D:\\W.COM ENDE", "@EXIT"}
+                                          << QByteArrayList{program, "_STEP.TXT=" + on1 + "CLS\r\n"};
+    // A batch file called by its bare name from the document's folder gets a copy of its
+    // own; a name that a program of the folder takes first does not.
+    QTest::newRow("called batch files") << "work" << "work/T.BAT" << QByteArray("CALL hilfe 1\r\nCALL PROG\r\n")
+                                        << std::vector<std::size_t>() << "" << true
+                                        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@CLS", "@C:",
+                                                       "@CALL D:\\T.BAT", "@D:\\W.COM ENDE", "@EXIT"}
+                                        << QByteArrayList{"HILFE.BAT=@D:\\W.COM     W 01 0000001\r\nECHO Hilfe\r\n",
+                                                          "T.BAT=" + on1 + "CALL D:\\HILFE.BAT 1\r\n" + on2 + "CALL PROG\r\n",
+                                                          program};
 }
 
 // A debug run in DOSBox's own shell: the copy in the run's own folder, the end marker
@@ -941,13 +954,16 @@ void DosBoxTest::steppingJob()
     const QString documentPath = root + QLatin1Char('/') + document;
     const QString documentFolder = MakeFolder(QFileInfo(documentPath).absolutePath());
     WriteFile(documentPath, text);
+    WriteFile(documentFolder + QStringLiteral("/Hilfe.bat"), "ECHO Hilfe\r\n");
+    WriteFile(documentFolder + QStringLiteral("/PROG.BAT"), "ECHO Prog\r\n");
+    WriteFile(documentFolder + QStringLiteral("/prog.com"), "");
     platform::DosBoxJob job{QString(), documentPath, parameter, MakeFolder(root + QLatin1Char('/') + current), true,
                             closeAfterRun};
     job.stepping = true;
     job.stops = stops;
     const auto call = platform::PrepareDosBox(job);
     QVERIFY(call);
-    commands.insert(commands.indexOf(QStringLiteral("@C:")), KeyboardCommand);
+    commands.insert(commands.indexOf(QStringLiteral("@CLS")), KeyboardCommand);
     QCOMPARE(ReadableCommands(*call, root), commands);
     QCOMPARE(call->markerFolder, RunFolder(*call));
     QByteArrayList written;
@@ -955,7 +971,11 @@ void DosBoxTest::steppingJob()
         written << QFile::encodeName(info.fileName()) + '=' + ReadFile(info.filePath());
     QCOMPARE(written, files);
     QCOMPARE(ReadableLinks(*call, root), QStringList());
-    QCOMPARE(QDir(documentFolder).entryList(QDir::Files), QStringList{QFileInfo(documentPath).fileName()});
+    QStringList beside = QDir(documentFolder).entryList(QDir::Files);
+    QStringList expected{QFileInfo(documentPath).fileName(), "Hilfe.bat", "PROG.BAT", "prog.com"};
+    beside.sort();
+    expected.sort();
+    QCOMPARE(beside, expected);
 
     // A document that cannot be read cannot be copied.
     job.documentPath = root + QStringLiteral("/missing.bat");

@@ -208,7 +208,8 @@ void MainWindowTest::menuOrder()
                                 "Bearbeiten1=&Bearbeiten", "MRueckgaengig", "MWiederherstellen", "N8", "MAusschneiden",
                                 "MKopieren", "MEinfuegen", "MAllesMarkieren", "N9", "MSuchen", "MWeitersuchen", "MErsetzen",
                                 "MGeheZuZeile", "N6", "MBefehl",
-                                "Ausfhren1=Aus&führen", "MPruefen", "MDebug", "MHaltepunkt", "MStarten", "N3", "MParameter", "N4", "MEinstellungen",
+                                "Ausfhren1=Aus&führen", "MPruefen", "MDebug", "MHaltepunkt", "N10", "MEinzelschritt",
+                                "MFortsetzen", "MBisEinfuegemarke", "MAbbrechen", "N11", "MStarten", "N3", "MParameter", "N4", "MEinstellungen",
                                 "Hilfe1=&Hilfe", "MHilfe", "N5", "MInfo"}));
     QVERIFY(MenuAction("N1")->isSeparator());
     QVERIFY(MenuAction("N8")->isSeparator() && MenuAction("N9")->isSeparator());

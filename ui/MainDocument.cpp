@@ -10,6 +10,7 @@
 #include "platform/FileDrops.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SafeFile.h"
+#include "ui/AblaufUnit.h"
 #include "ui/DocumentSize.h"
 #include "ui/PruefergebnisUnit.h"
 #include "ui/Utf16.h"
@@ -142,6 +143,7 @@ TMain::LoadOutcome TMain::LoadText(const QString &path)
     }
     Edit->FinishLoad();
     Pruefergebnis->Leeren();
+    Ablauf->Leeren();
     AdoptCharacterSet(set);
     return LoadOutcome::Loaded;
 }
@@ -163,6 +165,7 @@ void TMain::MakeUntitled()
 {
     Edit->SetPlainText(QString());
     Pruefergebnis->Leeren();
+    Ablauf->Leeren();
     DocumentName = UntitledName;
     DocumentPath.clear();
     SetWindowTitle();

@@ -84,6 +84,14 @@ std::vector<Menu> MenuTable()
          {{"MPruefen", "&Batchdatei prüfen", QKeySequence(Qt::Key_F8), &TMain::MPruefenClick},
           {"MDebug", "Im &Debug-Modus starten", QKeySequence(Qt::Key_F7), &TMain::MDebugClick},
           {"MHaltepunkt", "&Haltepunkt ein/aus", QKeySequence(Qt::Key_F5), &TMain::MHaltepunktClick},
+          Separator("N10"),
+          // F7 and F9 belong to "Im Debug-Modus starten" and "Starten", which step and go
+          // on while a debug run goes: these show the keys in their text only.
+          {"MEinzelschritt", "Ein&zelschritt\tF7", {}, &TMain::MEinzelschrittClick},
+          {"MFortsetzen", "&Fortsetzen\tF9", {}, &TMain::MFortsetzenClick},
+          {"MBisEinfuegemarke", "Bis zur Einfüge&marke", QKeySequence(Qt::Key_F4), &TMain::MBisEinfuegemarkeClick},
+          {"MAbbrechen", "Debug-Lauf &abbrechen", QKeySequence(Qt::CTRL | Qt::Key_F2), &TMain::MAbbrechenClick},
+          Separator("N11"),
           {"MStarten", "&Starten", QKeySequence(Qt::Key_F9), &TMain::MStartenClick},
           Separator("N3"),
           {"MParameter", "&Parameter...", {}, &TMain::MParameterClick},

@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -97,14 +98,15 @@ std::vector<std::size_t> Stops(const TEdit &edit)
 
 // Saves, then starts the interpreter on the document. A failed or cancelled save does not
 // stop the run: the save reports its own failure. A debug run that DOSBox's own shell
-// takes waits at the editor's stops and is followed in the panel "Ablauf".
-void RunDocument(TMain &main, bool debugRun)
+// takes waits at the stops (the editor's, unless given) and is followed in the panel
+// "Ablauf".
+void RunDocument(TMain &main, bool debugRun, std::optional<std::vector<std::size_t>> stops = std::nullopt)
 {
     main.TBSpeichernClick();
     platform::LaunchRequest request{Interpreter,      DocumentPath, StartParameter, InterpreterFolder(),
                                     debugRun,         CloseAfterRun, DocumentCharacterSet};
     if (debugRun) {
-        request.stops = Stops(*main.Edit);
+        request.stops = stops ? *stops : Stops(*main.Edit);
         request.stepping = main.Ablauf->Follow();
     }
     RecordLaunch(request);
@@ -115,9 +117,37 @@ void RunDocument(TMain &main, bool debugRun)
 
 } // namespace
 
-void TMain::TBStartClick() { RunDocument(*this, false); }
+// While a debug run goes, its keys steer it: F7 steps and F9 goes on; no second run starts.
+void TMain::TBStartClick()
+{
+    if (Ablauf->LaufAktiv())
+        Ablauf->Fortsetzen();
+    else
+        RunDocument(*this, false);
+}
 
-void TMain::TBDebugClick() { RunDocument(*this, true); }
+void TMain::TBDebugClick()
+{
+    if (Ablauf->LaufAktiv())
+        Ablauf->Einzelschritt();
+    else
+        RunDocument(*this, true);
+}
+
+void TMain::MEinzelschrittClick() { TBDebugClick(); }
+
+void TMain::MFortsetzenClick() { Ablauf->Fortsetzen(); }
+
+// Without a run, a debug run starts that waits at the caret's line only.
+void TMain::MBisEinfuegemarkeClick()
+{
+    if (Ablauf->LaufAktiv())
+        Ablauf->BisZurEinfuegemarke();
+    else
+        RunDocument(*this, true, std::vector<std::size_t>{std::size_t(Edit->CaretLine()) + 1});
+}
+
+void TMain::MAbbrechenClick() { Ablauf->Abbrechen(); }
 
 void TMain::MPruefenClick() { Pruefergebnis->Pruefen(); }
 

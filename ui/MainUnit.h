@@ -111,6 +111,10 @@ public:
     void MDebugClick();
     void MHaltepunktClick();
     void MStartenClick();
+    void MEinzelschrittClick();
+    void MFortsetzenClick();
+    void MBisEinfuegemarkeClick();
+    void MAbbrechenClick();
     void MParameterClick();
     void MEinstellungenClick();
     void MHilfeClick();

@@ -233,6 +233,7 @@ void TEdit::ConfigureStopMargin()
     Send(SCI_MARKERDEFINE, StopMarker, SC_MARK_CIRCLE);
     Send(SCI_MARKERDEFINE, WaitingLineMarker, SC_MARK_BACKGROUND);
     Send(SCI_MARKERDEFINE, WaitingArrowMarker, SC_MARK_SHORTARROW);
+    Send(SCI_MARKERDEFINE, RunLineMarker, SC_MARK_EMPTY);
     SendScintilla(SCI_MARKERSETBACK, StopMarker, StopColour);
     SendScintilla(SCI_MARKERSETFORE, StopMarker, StopEdgeColour);
     SendScintilla(SCI_MARKERSETBACK, WaitingLineMarker, WaitingLineColour);

@@ -5,6 +5,7 @@
 // composed, pasted or dropped, so what the user sees is what is saved.
 #include <Qsci/qsciscintilla.h>
 #include <QString>
+#include <QStringList>
 
 #include "core/CodePage.h"
 
@@ -67,6 +68,19 @@ public:
     // modified mark.
     void MarkWaitingLine(int line);
     int WaitingLine() const; // -1: none
+    // Told when a stop is set or cleared.
+    std::function<void()> StopsChanged;
+
+    // The lines of a run: marks of no look, one on each line when a debug run starts,
+    // which move with their lines as the text is edited. A line is found by what it was
+    // then, not by its number; the text then decides between lines that an edit has
+    // joined. Gone with the text (New, Open, reading again).
+    void MarkRunLines();
+    // The run's line (from 1) as the editor has it now (from 0); -1 when it was deleted.
+    int RunLineNow(std::size_t line) const;
+    // The first of the run's lines (from 1) at the editor's line (from 0) or after it;
+    // 0 when none is.
+    std::size_t RunLineAt(int line) const;
 
     // Shows where the current match of a search is (from start to end, in bytes) while the
     // focus, and with it the selection, is in a dialog; one match at a time.
@@ -114,6 +128,7 @@ private:
     static constexpr int StopMarker = 0;
     static constexpr int WaitingLineMarker = 1;  // the line's background, across the whole width
     static constexpr int WaitingArrowMarker = 2; // the arrow in the margin
+    static constexpr int RunLineMarker = 3;      // a run's lines, not shown
 
     void Configure();
     void ApplyDocumentSettings();
@@ -134,6 +149,8 @@ private:
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
 
     const core::CharacterSet &DocumentSet;
+    std::vector<int> RunLineHandles; // of the run's lines, from its first
+    QStringList RunLineTexts;
     bool ForcedModified = false;
     bool ScrollWidthPending = false;
     size_t WidestColumns = 0; // of the text's widest line
