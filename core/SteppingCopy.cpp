@@ -178,15 +178,41 @@ std::optional<BatchCall> CalledBatch(std::string_view line)
         while (at < line.size() && IsBlank(line[at]))
             ++at;
     };
+    const auto word = [&](std::string_view upper) {
+        if (line.size() < at + upper.size() + 1 || !EqualsIgnoringCase(line.substr(at, upper.size()), upper)
+            || !IsBlank(line[at + upper.size()]))
+            return false;
+        at += upper.size();
+        skipBlanks();
+        return true;
+    };
+    const auto skipWord = [&] {
+        while (at < line.size() && !IsBlank(line[at]))
+            ++at;
+        skipBlanks();
+    };
     skipBlanks();
     if (at < line.size() && line[at] == '@') {
         ++at;
         skipBlanks();
     }
-    if (line.size() < at + 5 || !EqualsIgnoringCase(line.substr(at, 4), "CALL") || !IsBlank(line[at + 4]))
+    // The conditions of IF before it: "IF [NOT] ERRORLEVEL n", "IF [NOT] EXIST file" and
+    // "IF [NOT] a==b", as DOS reads them, blanks ending each word.
+    while (word("IF")) {
+        word("NOT");
+        if (word("ERRORLEVEL") || word("EXIST")) {
+            skipWord();
+            continue;
+        }
+        const std::size_t equals = line.find("==", at);
+        const std::size_t blank = line.find_first_of(" \t", at);
+        if (equals == std::string_view::npos || (blank != std::string_view::npos && blank < equals))
+            return std::nullopt;
+        at = equals + 2;
+        skipWord();
+    }
+    if (!word("CALL"))
         return std::nullopt;
-    at += 4;
-    skipBlanks();
     BatchCall call;
     call.nameStart = at;
     while (at < line.size() && IsNameCharacter(line[at]))

@@ -51,8 +51,9 @@ struct SteppingCopyText {
     std::vector<WaitPoint> waits; // in order of their lines
 };
 
-// A CALL of a batch file by its bare name ("CALL HILFE", "CALL HILFE.BAT"), the name's
-// place in the line and the file's DOS name, upper case with ".BAT".
+// A CALL of a batch file by its bare name ("CALL HILFE", "CALL HILFE.BAT"), also after
+// the conditions of IF, the name's place in the line and the file's DOS name, upper case
+// with ".BAT".
 struct BatchCall {
     std::size_t nameStart = 0;
     std::size_t nameEnd = 0;

@@ -345,7 +345,7 @@ void SteppingTest::errorLevelKeepsItsMeaning()
 void SteppingTest::stepsIntoACalledFile()
 {
     testsupport::WriteFile(Folder + QStringLiteral("/hilfe.bat"), "ECHO %0 %1 %2>>OUT.TXT\r\nECHO Hilfe\r\n");
-    UseSavedDocument(Folder + QStringLiteral("/T.BAT"), "CALL HILFE eins zwei\r\nECHO zurueck>>OUT.TXT\r\nCALL HILFE\r\n"
+    UseSavedDocument(Folder + QStringLiteral("/T.BAT"), "CALL HILFE eins zwei\r\nECHO zurueck>>OUT.TXT\r\nIF \"a\"==\"a\" CALL HILFE\r\n"
                                                         "ECHO ende>>OUT.TXT\r\n");
     QTest::keyClick(Main->Edit, Qt::Key_F7);
     QVERIFY(WaitsBefore(1, QStringLiteral("CALL HILFE eins zwei")));

@@ -213,7 +213,11 @@ void SteppingCopyTest::calledBatch_data()
     QTest::newRow("longer than eight") << QByteArray("CALL NEUNZEICH") << "" << 0 << 0;
     QTest::newRow("no name") << QByteArray("CALL ") << "" << 0 << 0;
     QTest::newRow("not CALL") << QByteArray("CALLE HILFE") << "" << 0 << 0;
-    QTest::newRow("in an IF") << QByteArray("IF A==A CALL HILFE") << "" << 0 << 0;
+    QTest::newRow("after IF ERRORLEVEL") << QByteArray("IF ERRORLEVEL 3 CALL HILFE") << "HILFE.BAT" << 21 << 26;
+    QTest::newRow("after IF NOT EXIST, IF a==b")
+        << QByteArray("@IF NOT EXIST A.TXT IF \"%1\"==\"\" call h") << "H.BAT" << 37 << 38;
+    QTest::newRow("an IF with a blank in its comparison") << QByteArray("IF A B==A CALL HILFE") << "" << 0 << 0;
+    QTest::newRow("ECHO of a CALL") << QByteArray("ECHO CALL HILFE") << "" << 0 << 0;
 }
 
 void SteppingCopyTest::calledBatch()
