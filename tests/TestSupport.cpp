@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -141,15 +142,33 @@ ModalAnswer *AnswerNextModal(std::function<void(QWidget *)> answer, int timeoutM
     return record;
 }
 
+void ExpectNoModal(const std::function<void()> &trigger, int waitMs)
+{
+    ModalAnswer *shown = AnswerNextModal(
+        [](QWidget *modal) {
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        },
+        waitMs);
+    if (trigger)
+        trigger();
+    QVERIFY(QTest::qWaitFor([shown] { return shown->done; }, waitMs + 60000));
+    QVERIFY2(!shown->seen, qPrintable(QStringLiteral("a %1 opened: \"%2\" %3").arg(shown->className, shown->caption, shown->text)));
+}
+
 std::shared_ptr<QStringList> AnswerModals(QList<Answer> answers, int timeoutMs)
 {
     auto seen = std::make_shared<QStringList>();
+    // The function holds itself only weakly; each waiting answer holds it strongly, so
+    // that it goes with the last answer (or with ClearModalAnswers).
     auto next = std::make_shared<std::function<void(int)>>();
-    *next = [=](int index) {
+    *next = [seen, answers, timeoutMs, self = std::weak_ptr(next)](int index) {
         if (index >= answers.size())
             return;
         AnswerNextModal(
-            [=](QWidget *modal) {
+            [seen, answers, index, next = self.lock()](QWidget *modal) {
                 seen->append(modal->objectName().isEmpty() ? modal->windowTitle() : modal->objectName());
                 (*next)(index + 1); // schedule before answering: the answer may open the next one
                 answers[index](modal);
