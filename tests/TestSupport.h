@@ -54,6 +54,8 @@ struct ModalAnswer {
     QString className;
 };
 ModalAnswer *AnswerNextModal(std::function<void(QWidget *)> answer, int timeoutMs = 5000);
+// The same, but the widget the previous answer went to is passed over until it has closed.
+ModalAnswer *AnswerNextModalAfter(QWidget *answered, std::function<void(QWidget *)> answer, int timeoutMs = 5000);
 // Withdraws every answer still waiting and forgets the records.
 void ClearModalAnswers();
 
