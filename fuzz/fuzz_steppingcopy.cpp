@@ -45,8 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::size_t at = copy.bytes.find("@D:\\W.COM R\r\n"); at != std::string::npos;
          at = copy.bytes.find("@D:\\W.COM R\r\n", at + 1))
         ++goingOn;
-    Require(copy.bytes.size() == original.size() + copy.waits.size() * WaitLineSize + goingOn * GoingOnSize,
-            "the copy is the original, a wait line per steppable line and the lines after EXIT");
+    // Lines of the copy's own in the original would be counted as the copy's.
+    if (original.find("W.COM") == std::string::npos)
+        Require(copy.bytes.size() == original.size() + copy.waits.size() * WaitLineSize + goingOn * GoingOnSize,
+                "the copy is the original, a wait line per steppable line and the lines after EXIT");
     std::string restored = copy.bytes;
     for (std::size_t i = 0; i < copy.waits.size(); ++i) {
         const core::WaitPoint &wait = copy.waits[i];

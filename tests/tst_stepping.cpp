@@ -275,7 +275,7 @@ void SteppingTest::continuesToAStopSetDuringTheRun()
     Trigger("MFortsetzen");
     QVERIFY(Ends(EndRow));
     QCOMPARE(ReadFile(Folder + QStringLiteral("/OUT.TXT")), QByteArray("xxx\r\n"));
-    QCOMPARE(DosBoxWindows().size(), 0);
+    QVERIFY(WaitForNoDosBoxWindow());
 }
 
 // "Bis zur Einfügemarke" (F4) starts a run that waits at the caret's line, then runs on to
