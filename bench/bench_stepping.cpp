@@ -3,6 +3,7 @@
 // time the original file takes in DOSBox's own shell. DOSBox runs with SDL's dummy video
 // driver. The original's time is its run less that of an empty batch file (DOSBox's
 // start and end); the debug run's is from "Fortsetzen" at the first line to the end marker.
+// Then the time of one "Einzelschritt", from the step to the report of the next wait.
 #include "platform/DosBox.h"
 #include "platform/SteppingRun.h"
 
@@ -93,6 +94,40 @@ double ContinuedRun(const QString &document)
     return elapsed;
 }
 
+// Steps through lines of ECHO, each timed from the step to the next wait's report.
+std::vector<double> Steps(const QString &document, int lines)
+{
+    platform::DosBoxJob job{QString(), document, QString(), QFileInfo(document).absolutePath(), true, true};
+    job.stepping = true;
+    const auto call = platform::PrepareDosBox(job);
+    std::vector<double> steps;
+    if (!call)
+        return steps;
+    QEventLoop loop;
+    platform::SteppingRun *run = nullptr;
+    QElapsedTimer clock;
+    int waits = 0;
+    platform::SteppingReports reports{
+        [&run](platform::SteppingRun *started) { run = started; },
+        [&](const platform::SteppingStop &) {
+            if (waits++ > 0)
+                steps.push_back(double(clock.nsecsElapsed()) / 1e6);
+            if (waits == lines) {
+                run->Abort();
+                return;
+            }
+            clock.start();
+            run->Step();
+        },
+        [&](const platform::SteppingEnd &) { loop.quit(); },
+    };
+    if (!platform::StartStepping(*call, reports, core::CharacterSet::Ansi))
+        return steps;
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return steps;
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -125,11 +160,22 @@ int main(int argc, char *argv[])
         plain.push_back(PlainRun(loop) - PlainRun(empty));
         continued.push_back(ContinuedRun(loop));
     }
+    constexpr int StepLines = 21;
+    QByteArray echoes;
+    for (int line = 0; line < StepLines; ++line)
+        echoes += "ECHO " + QByteArray::number(line) + ">NUL\r\n";
+    const QString stepped = QDir(folder.path()).filePath(QStringLiteral("STEPS.BAT"));
+    Write(stepped, echoes);
+    const std::vector<double> steps = Steps(stepped, StepLines);
+
     const double original = Median(plain);
     const double debug = Median(continued);
     std::printf("loop of %d executed lines, median of %d rounds\n", ExecutedLines, Rounds);
     std::printf("%-48s %10.0f ms\n", "original in DOSBox's shell", original);
     std::printf("%-48s %10.0f ms\n", "debug run, Fortsetzen with no stops", debug);
     std::printf("%-48s %10.2f x\n", "debug run / original (goal: at most 3)", debug / original);
+    if (!steps.empty())
+        std::printf("%-48s %10.0f ms (%zu steps, slowest %.0f ms)\n", "Einzelschritt to the next wait, median",
+                    Median(steps), steps.size(), *std::max_element(steps.begin(), steps.end()));
     return 0;
 }

@@ -106,7 +106,7 @@ public:
         qsizetype number = Sources.indexOf(file);
         if (number < 0) {
             const QString name = QString::fromStdString(call.fileName);
-            if (Sources.size() >= qsizetype(MaxSteppedFiles) || Names.contains(name)
+            if (Sources.size() >= qsizetype(MaxSteppedFiles) || Names.contains(name) || name == DocumentName
                 || std::any_of(std::begin(RunFolderNames), std::end(RunFolderNames),
                                [&name](const char *own) { return name == QLatin1String(own); }))
                 return std::nullopt;
