@@ -370,10 +370,12 @@ void SteppingTest::stepsIntoACalledFile()
     QCOMPARE(QDir(Folder).entryList(QDir::Files, QDir::Name), (QStringList{"OUT.TXT", "T.BAT", "hilfe.bat"}));
 }
 
-// The batch file's own PAUSE takes one key in DOSBox's window; the step is Tamrel's.
+// The batch file's own PAUSE takes one key in DOSBox's window; the step is Tamrel's. F7
+// while the batch file runs (here at its PAUSE) stops it before the next line.
 void SteppingTest::ownPauseTakesOneKey()
 {
-    UseSavedDocument(Folder + QStringLiteral("/T.BAT"), "@ECHO OFF\r\nPAUSE\r\nECHO a>OUT.TXT\r\n");
+    UseSavedDocument(Folder + QStringLiteral("/T.BAT"),
+                     "@ECHO OFF\r\nPAUSE\r\nECHO a>OUT.TXT\r\nPAUSE\r\nECHO b>>OUT.TXT\r\n");
     QTest::keyClick(Main->Edit, Qt::Key_F7);
     QVERIFY(WaitsBefore(2, QStringLiteral("PAUSE")));
     QTest::keyClick(Main->Edit, Qt::Key_F7);
@@ -382,6 +384,13 @@ void SteppingTest::ownPauseTakesOneKey()
     PressKeys(Window, {QStringLiteral("space")});
     QVERIFY(WaitsBefore(3, QStringLiteral("ECHO a>OUT.TXT")));
     QVERIFY(!QFileInfo::exists(Folder + QStringLiteral("/OUT.TXT")));
+
+    QTest::keyClick(Main->Edit, Qt::Key_F9);
+    QTRY_COMPARE_WITH_TIMEOUT(ReadFile(Folder + QStringLiteral("/OUT.TXT")), QByteArray("a\r\n"), StepMsAtMost);
+    QTest::keyClick(Main->Edit, Qt::Key_F7);
+    PressKeys(Window, {QStringLiteral("space")});
+    QVERIFY(WaitsBefore(5, QStringLiteral("ECHO b>>OUT.TXT")));
+    QCOMPARE(DosBoxWindows().size(), 1);
 }
 
 // Two lines inserted at the top during the run: the next wait is marked on its own text,
