@@ -217,6 +217,7 @@ private slots:
     void interpreterGetsTranslatedTail_data();
     void interpreterGetsTranslatedTail();
     void tooLongTailIsNotLaunched();
+    void tooLargeToStep();
     void steppingJob_data();
     void steppingJob();
     void languageFile_data();
@@ -954,6 +955,24 @@ void DosBoxTest::tooLongTailIsNotLaunched()
     QVERIFY(error->seen);
     QCOMPARE(error->text, LaunchFailed);
     QVERIFY(!QFileInfo::exists(currentFolder + QStringLiteral("/OUT.TXT")));
+}
+
+// F7 on a document too large to step through in DOSBox's own shell: the user is told
+// that F9 runs it, and no DOSBox starts.
+void DosBoxTest::tooLargeToStep()
+{
+    const QString folder = testsupport::NewScratchFolder();
+    QByteArray text;
+    while (text.size() <= platform::MaxSteppingDocument)
+        text += "REM " + QByteArray(60, 'x') + "\r\n";
+    UseSavedDocument(folder + QStringLiteral("/GROSS.BAT"), text);
+    QDir::setCurrent(folder);
+    Interpreter = QStringLiteral("COMMAND.COM");
+    CloseAfterRun = true;
+
+    const QStringList boxes = testsupport::AnswerInTurn([] { QCOMPARE(RunToEnd(true, 2000), -1); });
+    QCOMPARE(boxes, QStringList{QStringLiteral("Information: GROSS.BAT ist zu groß, um sie Zeile für Zeile auszuführen "
+                                               "(höchstens 8 MB). „Starten“ (F9) führt sie aus.")});
 }
 
 void DosBoxTest::steppingJob_data()
