@@ -129,8 +129,11 @@ pid_t Run(char *const *arguments, char *const *environment, const char *workingF
     const pid_t process = ::fork();
     if (process == 0) {
         ::close(failure[0]);
+        // The program gets the signals as any program started does; an ignored one would
+        // stay ignored across execve.
         ClearSignalMask();
-        ::signal(SIGPIPE, SIG_DFL);
+        for (const int ignored : {SIGPIPE, SIGINT, SIGHUP})
+            ::signal(ignored, SIG_DFL);
         int error = 0;
         if (::chdir(workingFolder) != 0 || ::fcntl(folder, F_SETFD, 0) != 0)
             error = errno;
