@@ -129,6 +129,7 @@ private slots:
     void readAgainKeepsBytesAndMark();
     void itemOfTheSetInForceDoesNothing();
     void readAgainKeepsTheView();
+    void utf8ReadAgainKeepsItsBytes_data();
     void utf8ReadAgainKeepsItsBytes();
     void radioItemsFollowTheDocument();
     void enteredTextFollowsTheSet_data();
@@ -357,27 +358,38 @@ void CharsetTest::readAgainKeepsBytesAndMark()
     QCOMPARE(ReadFile(path), file + (typed ? QByteArray("X") : QByteArray()));
 }
 
+void CharsetTest::utf8ReadAgainKeepsItsBytes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("marks"); // how the marks read in Windows-1252
+    QTest::newRow("byte-order mark") << Utf8FileWithMark << QStringLiteral("ï»¿");
+    // After the mark, U+FEFF is a character of the text, even at its start.
+    QTest::newRow("and U+FEFF first in the text") << "\xEF\xBB\xBF" + Utf8FileWithMark << QStringLiteral("ï»¿ï»¿");
+}
+
 // A UTF-8 file read as Windows or DOS text: its bytes, the byte-order mark among them,
 // become characters of their own, and the next save writes the same bytes.
 void CharsetTest::utf8ReadAgainKeepsItsBytes()
 {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, marks);
     const QString path = folder + QStringLiteral("/utf8.bat");
-    WriteFile(path, Utf8FileWithMark);
+    WriteFile(path, file);
     OpenThroughMenu(path);
     QCOMPARE(ShownSet(), Utf8);
     MenuAction("MAlsAnsiLesen")->trigger();
     QCOMPARE(ShownSet(), Ansi);
-    QCOMPARE(Text(), QStringLiteral("ï»¿@ECHO OFF\nECHO â•”â•\u0090â•— GrÃ¼ÃŸe ðŸ˜€\n"));
+    QCOMPARE(Text(), marks + QStringLiteral("@ECHO OFF\nECHO â•”â•\u0090â•— GrÃ¼ÃŸe ðŸ˜€\n"));
     QVERIFY(!Modified());
     MenuAction("MSpeichern")->trigger();
-    QCOMPARE(ReadFile(path), Utf8FileWithMark);
+    QCOMPARE(ReadFile(path), file);
 
     OpenThroughMenu(path);
     MenuAction("MAlsOemLesen")->trigger();
     QCOMPARE(ShownSet(), Dos);
-    QVERIFY(Text().startsWith(QStringLiteral("´╗┐@ECHO OFF\nECHO Ôòö")));
+    QVERIFY(Text().endsWith(QStringLiteral("´╗┐@ECHO OFF\nECHO ÔòöÔòÉÔòù Gr├╝├ƒe \u00ADƒÿÇ\n")));
     MenuAction("MSpeichern")->trigger();
-    QCOMPARE(ReadFile(path), Utf8FileWithMark);
+    QCOMPARE(ReadFile(path), file);
 }
 
 // A long file read again stays where it was scrolled to, caret and selection too.

@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QStringDecoder>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -304,10 +305,12 @@ std::string_view TEdit::Utf8Text()
     return {text, size_t(Send(SCI_GETLENGTH))};
 }
 
+// A U+FEFF at the start is a character of the text: QString::fromUtf8 would drop it.
 QString TEdit::PlainText()
 {
     const std::string_view text = Utf8Text();
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 void TEdit::SetPlainText(const QString &text)
