@@ -175,6 +175,10 @@ constexpr unsigned char Upper(unsigned char c) { return c >= 'a' && c <= 'z' ? c
 
 constexpr bool IsAsciiAlphanumeric(unsigned char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9'); }
 
+constexpr bool IsLineBreak(unsigned char c) { return c == '\r' || c == '\n'; }
+
+using LineStart = CharacterSetTally::LineStart;
+
 // Whether one of the eight ASCII bytes of word is a line break.
 bool HoldsLineBreak(std::uint64_t word)
 {
@@ -184,6 +188,130 @@ bool HoldsLineBreak(std::uint64_t word)
         return ((x - ones) & ~x & highs) != 0;
     };
     return holds(word, '\r') || holds(word, '\n');
+}
+
+struct Evidence {
+    std::uint64_t ansi = 0;
+    std::uint64_t oem = 0;
+};
+
+// What byte, above 0x7F, between previous and next says for each set.
+inline Evidence Weigh(unsigned char previous, unsigned char byte, unsigned char next, bool inEcho)
+{
+    const ByteTraits &t = Traits[byte], &before = Traits[previous], &after = Traits[next];
+    if (t.undefinedInAnsi)
+        return {0, UndefinedWeight};
+    // Line drawing comes in runs; a letter of one set between letters of that set, one of
+    // them ASCII, is a word's letter, unless it touches line drawing: "ÄÄÄ" is "───" more
+    // likely.
+    const bool touchesDrawing = t.drawing && (before.drawing || after.drawing);
+    if (!touchesDrawing && t.letterOnly != LetterOnly::Neither && (previous < 0x80 || next < 0x80)) {
+        const bool oem = t.letterOnly == LetterOnly::Oem;
+        if (oem ? before.oemLetter && after.oemLetter : before.ansiLetter && after.ansiLetter)
+            return oem ? Evidence{0, WordLetterWeight} : Evidence{WordLetterWeight, 0};
+    }
+    // In an ECHO line, line drawing in a run of one byte, or with no letter of the Windows
+    // reading beside it, is drawing: "ECHO ─ Ende ─", not a Windows word like "ÄNDERN".
+    const bool sameRun = previous == byte || next == byte;
+    if (inEcho && t.drawing && (sameRun || (!before.ansiLetter && !after.ansiLetter)))
+        return {0, std::max<std::uint64_t>(t.oem, EchoDrawingWeight)};
+    // Right after another byte above 0x7F, line drawing counts for 850 only.
+    return {t.drawing && previous >= 0x80 ? 0u : std::uint64_t(t.ansi), t.oem};
+}
+
+// Weighs the tally's Current, a byte above 0x7F, now that its successor is known.
+inline void WeighCurrent(CharacterSetTally &tally, unsigned char next)
+{
+    const Evidence e = Weigh(tally.Previous, tally.Current, next, tally.CurrentInEcho);
+    tally.AnsiEvidence += e.ansi;
+    tally.OemEvidence += e.oem;
+}
+
+// Well-formed UTF-8 only: shortest forms, no surrogates, nothing beyond U+10FFFF.
+void FollowUtf8(CharacterSetTally &tally, unsigned char byte)
+{
+    if (tally.Utf8Pending > 0) {
+        if (byte < tally.Utf8Low || byte > tally.Utf8High) {
+            tally.Utf8 = false;
+            return;
+        }
+        --tally.Utf8Pending;
+        tally.Utf8Low = 0x80;
+        tally.Utf8High = 0xBF;
+        return;
+    }
+    if (byte < 0x80)
+        return;
+    if (byte < 0xC2 || byte > 0xF4) {
+        tally.Utf8 = false;
+        return;
+    }
+    tally.Utf8Pending = byte < 0xE0 ? 1 : byte < 0xF0 ? 2 : 3;
+    tally.Utf8Low = byte == 0xE0 ? 0xA0 : byte == 0xF0 ? 0x90 : 0x80;
+    tally.Utf8High = byte == 0xED ? 0x9F : byte == 0xF4 ? 0x8F : 0xBF;
+}
+
+// Where a line whose start has not settled yet stands after byte, no line break.
+inline LineStart AfterLineStart(LineStart line, unsigned char byte)
+{
+    const unsigned char c = Upper(byte);
+    switch (line) {
+    case LineStart::Blanks:
+        if (c == ' ' || c == '\t' || c == '@')
+            return line;
+        return c == 'E' ? LineStart::E : LineStart::Other;
+    case LineStart::E:
+        return c == 'C' ? LineStart::EC : LineStart::Other;
+    case LineStart::EC:
+        return c == 'H' ? LineStart::ECH : LineStart::Other;
+    case LineStart::ECH:
+        return c == 'O' ? LineStart::ECHO : LineStart::Other;
+    case LineStart::ECHO:
+        return IsAsciiAlphanumeric(c) ? LineStart::Other : LineStart::Echo;
+    case LineStart::Echo:
+    case LineStart::Other:
+        break;
+    }
+    return line;
+}
+
+inline void Step(CharacterSetTally &tally, unsigned char next)
+{
+    if (tally.Current >= 0x80)
+        WeighCurrent(tally, next);
+    if (tally.Utf8)
+        FollowUtf8(tally, next);
+    if (IsLineBreak(next))
+        tally.Line = LineStart::Blanks;
+    else if (tally.Line < LineStart::Echo)
+        tally.Line = AfterLineStart(tally.Line, next);
+    if (tally.StartLength < 3)
+        tally.Start[tally.StartLength++] = next;
+    tally.HighBytes += next >= 0x80;
+    tally.Previous = tally.Current;
+    tally.Current = next;
+    tally.CurrentInEcho = tally.Line == LineStart::Echo;
+}
+
+// Eight bytes of ASCII: a line that has settled stays as it is until a line break.
+inline void SkipPlainWord(CharacterSetTally &tally, const unsigned char *word, bool lineBreak)
+{
+    if (tally.Current >= 0x80)
+        WeighCurrent(tally, word[0]);
+    if (tally.Utf8Pending > 0)
+        tally.Utf8 = false;
+    int from = 0;
+    if (lineBreak) {
+        from = 8;
+        while (!IsLineBreak(word[from - 1]))
+            --from;
+        tally.Line = LineStart::Blanks;
+    }
+    for (int i = from; i < 8 && tally.Line < LineStart::Echo; ++i)
+        tally.Line = AfterLineStart(tally.Line, word[i]);
+    tally.Previous = word[6];
+    tally.Current = word[7];
+    tally.CurrentInEcho = tally.Line == LineStart::Echo;
 }
 
 } // namespace
@@ -197,139 +325,44 @@ CharacterSet GuessCharacterSet(std::string_view bytes)
     return tally.Guess();
 }
 
+// The tally works on a copy of its own, which the bytes cannot alias: its fields stay in
+// registers.
 void CharacterSetTally::Add(std::string_view bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const size_t size = bytes.size();
+    CharacterSetTally tally = *this;
     for (size_t i = 0; i < size;) {
-        // Plain ASCII in a line whose start is settled changes nothing but the neighbours.
-        if (size - i >= 8 && (Line == LineStart::Echo || Line == LineStart::Other) && StartLength == 3) {
+        // Plain ASCII changes only the neighbours and where the line stands.
+        if (size - i >= 8 && tally.StartLength == 3) {
             std::uint64_t word;
             std::memcpy(&word, p + i, 8);
-            if ((word & 0x8080808080808080u) == 0 && !HoldsLineBreak(word)) {
-                SkipPlainWord(p + i);
+            if ((word & 0x8080808080808080u) == 0) {
+                SkipPlainWord(tally, p + i, HoldsLineBreak(word));
                 i += 8;
                 continue;
             }
         }
+        // Around bytes above 0x7F: ASCII in a settled line only moves the neighbours on.
         const size_t end = std::min(size, i + 8);
-        for (; i < end; ++i)
-            Step(p[i]);
-    }
-}
-
-void CharacterSetTally::SkipPlainWord(const unsigned char *word)
-{
-    if (Current >= 0x80)
-        Weigh(word[0]);
-    if (Utf8Pending > 0)
-        Utf8 = false;
-    Previous = word[6];
-    Current = word[7];
-    CurrentInEcho = Line == LineStart::Echo;
-}
-
-void CharacterSetTally::Step(unsigned char next)
-{
-    if (Current >= 0x80)
-        Weigh(next);
-    FollowUtf8(next);
-    FollowLine(next);
-    if (StartLength < 3)
-        Start[StartLength++] = next;
-    HighBytes += next >= 0x80;
-    Previous = Current;
-    Current = next;
-    CurrentInEcho = Line == LineStart::Echo;
-}
-
-// Current, a byte above 0x7F, between Previous and next.
-void CharacterSetTally::Weigh(unsigned char next)
-{
-    const ByteTraits &t = Traits[Current], &before = Traits[Previous], &after = Traits[next];
-    if (t.undefinedInAnsi) {
-        OemEvidence += UndefinedWeight;
-        return;
-    }
-    // Line drawing comes in runs; a letter of one set between letters of that set, one of
-    // them ASCII, is a word's letter, unless it touches line drawing: "ÄÄÄ" is "───" more
-    // likely.
-    const bool touchesDrawing = t.drawing && (before.drawing || after.drawing);
-    if (!touchesDrawing && t.letterOnly != LetterOnly::Neither && (Previous < 0x80 || next < 0x80)) {
-        const bool oem = t.letterOnly == LetterOnly::Oem;
-        if (oem ? before.oemLetter && after.oemLetter : before.ansiLetter && after.ansiLetter) {
-            (oem ? OemEvidence : AnsiEvidence) += WordLetterWeight;
-            return;
+        for (; i < end; ++i) {
+            const unsigned char next = p[i];
+            if (tally.Current < 0x80 && next < 0x80 && !IsLineBreak(next) && tally.Line >= LineStart::Echo
+                && tally.Utf8Pending == 0 && tally.StartLength == 3) {
+                tally.Previous = tally.Current;
+                tally.Current = next;
+                continue;
+            }
+            Step(tally, next);
         }
     }
-    // In an ECHO line, line drawing in a run of one byte, or with no letter of the Windows
-    // reading beside it, is drawing: "ECHO ─ Ende ─", not a Windows word like "ÄNDERN".
-    const bool sameRun = Previous == Current || next == Current;
-    if (CurrentInEcho && t.drawing && (sameRun || (!before.ansiLetter && !after.ansiLetter))) {
-        OemEvidence += std::max<std::uint64_t>(t.oem, EchoDrawingWeight);
-        return;
-    }
-    // Right after another byte above 0x7F, line drawing counts for 850 only.
-    OemEvidence += t.oem;
-    if (!(t.drawing && Previous >= 0x80))
-        AnsiEvidence += t.ansi;
+    *this = tally;
 }
 
-// Well-formed UTF-8 only: shortest forms, no surrogates, nothing beyond U+10FFFF.
-void CharacterSetTally::FollowUtf8(unsigned char byte)
-{
-    if (!Utf8)
-        return;
-    if (Utf8Pending > 0) {
-        if (byte < Utf8Low || byte > Utf8High) {
-            Utf8 = false;
-            return;
-        }
-        --Utf8Pending;
-        Utf8Low = 0x80;
-        Utf8High = 0xBF;
-        return;
-    }
-    if (byte < 0x80)
-        return;
-    if (byte < 0xC2 || byte > 0xF4) {
-        Utf8 = false;
-        return;
-    }
-    Utf8Pending = byte < 0xE0 ? 1 : byte < 0xF0 ? 2 : 3;
-    Utf8Low = byte == 0xE0 ? 0xA0 : byte == 0xF0 ? 0x90 : 0x80;
-    Utf8High = byte == 0xED ? 0x9F : byte == 0xF4 ? 0x8F : 0xBF;
-}
 
-void CharacterSetTally::FollowLine(unsigned char byte)
-{
-    if (byte == '\r' || byte == '\n') {
-        Line = LineStart::Blanks;
-        return;
-    }
-    const unsigned char c = Upper(byte);
-    switch (Line) {
-    case LineStart::Blanks:
-        if (c != ' ' && c != '\t' && c != '@')
-            Line = c == 'E' ? LineStart::E : LineStart::Other;
-        return;
-    case LineStart::E:
-        Line = c == 'C' ? LineStart::EC : LineStart::Other;
-        return;
-    case LineStart::EC:
-        Line = c == 'H' ? LineStart::ECH : LineStart::Other;
-        return;
-    case LineStart::ECH:
-        Line = c == 'O' ? LineStart::ECHO : LineStart::Other;
-        return;
-    case LineStart::ECHO:
-        Line = IsAsciiAlphanumeric(c) ? LineStart::Other : LineStart::Echo;
-        return;
-    case LineStart::Echo:
-    case LineStart::Other:
-        return;
-    }
-}
+
+
+
 
 CharacterSet CharacterSetTally::Guess() const
 {
@@ -339,7 +372,7 @@ CharacterSet CharacterSetTally::Guess() const
         return CharacterSet::Utf8;
     CharacterSetTally last = *this;
     if (last.Current >= 0x80)
-        last.Weigh('\n'); // the last byte, before the end
+        WeighCurrent(last, '\n'); // the last byte, before the end
     return last.OemEvidence > 2 * last.AnsiEvidence && last.OemEvidence >= HighBytes ? CharacterSet::Oem850
                                                                                       : CharacterSet::Ansi;
 }

@@ -45,7 +45,8 @@ struct CharacterSetTally {
     bool CurrentInEcho = false;
 
     // How far the current line has come towards being an ECHO line: blanks and '@' at its
-    // start, then the letters of "ECHO" matched so far, then a delimiter.
+    // start, then the letters of "ECHO" matched so far, then a delimiter; Echo and Other
+    // are settled.
     enum class LineStart : std::uint8_t { Blanks, E, EC, ECH, ECHO, Echo, Other };
     LineStart Line = LineStart::Blanks;
 
@@ -59,13 +60,6 @@ struct CharacterSetTally {
     // The file's first three bytes, for the byte-order mark.
     std::uint8_t StartLength = 0;
     unsigned char Start[3] = {};
-
-private:
-    void Step(unsigned char next);
-    void SkipPlainWord(const unsigned char *word);
-    void Weigh(unsigned char next);
-    void FollowUtf8(unsigned char byte);
-    void FollowLine(unsigned char byte);
 };
 
 // How a character reads among the letters of a word, for the guess: a letter; a sign

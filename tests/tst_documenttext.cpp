@@ -253,7 +253,7 @@ void DocumentTextTest::malformedUtf8_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("text"); // as a whole text in UTF-16
-    QTest::newRow("a stray continuation byte") << QByteArray("a\x80" "b") << QStringLiteral("a\uFFFDb");
+    QTest::newRow("a stray continuation byte") << QByteArray("\xC3\xA4\x80" "b") << QStringLiteral("ä\uFFFDb");
     QTest::newRow("a cut sequence at the end") << QByteArray("a\xE2\x95") << QStringLiteral("a\uFFFD\uFFFD");
     QTest::newRow("a cut sequence before ASCII") << QByteArray("\xC3" "a") << QStringLiteral("\uFFFDa");
     QTest::newRow("an overlong form") << QByteArray("\xC0\xAF") << QStringLiteral("\uFFFD\uFFFD");
@@ -262,7 +262,8 @@ void DocumentTextTest::malformedUtf8_data()
 }
 
 // Bytes that are not UTF-8 in a UTF-8 document: decoded as a whole, each becomes U+FFFD;
-// through the editor's UTF-8 they stay as they are, so that a save gives them back.
+// through the editor's UTF-8 they stay as they are, so that a save gives them back. Valid
+// UTF-8 around them stays.
 void DocumentTextTest::malformedUtf8()
 {
     QFETCH(QByteArray, file);
@@ -273,6 +274,9 @@ void DocumentTextTest::malformedUtf8()
     decoded.resize(core::DecodeDocument(bytes, decoded.data(), utf8));
     QCOMPARE(QString::fromStdU16String(decoded), text);
     QCOMPARE(QByteArray::fromStdString(EncodeUtf8(DecodeUtf8(bytes, utf8), utf8)), file);
+    // The core's short texts (the stepping run's environment, a run's parameter) the same.
+    QCOMPARE(QString::fromStdString(core::BytesToUtf8(utf8, bytes)), text);
+    QCOMPARE(QByteArray::fromStdString(core::Utf8ToBytes(utf8, bytes)), QString(text).replace(QChar(0xFFFD), QLatin1Char('?')).toUtf8());
 }
 
 void DocumentTextTest::widestLineColumns_data()
