@@ -82,7 +82,6 @@ inline const std::array<char16_t, 256> &DecodeTable(CharacterSet set)
 
 // The character of one byte.
 inline char16_t ByteToUnicode(CharacterSet set, unsigned char byte) { return DecodeTable(set)[byte]; }
-inline char16_t AnsiToUnicode(unsigned char byte) { return AnsiDecodeTable[byte]; }
 
 // The byte of every UTF-16 code unit in the set, -1 where the set cannot hold it in one
 // byte (for UTF-8: every code unit but ASCII). Made at first use (64 K entries each).
@@ -94,7 +93,6 @@ inline int UnicodeToAnsi(char16_t ch) { return UnicodeToByte(CharacterSet::Ansi,
 
 // Whether the set holds the character: UTF-8 holds every one.
 inline bool IsRepresentable(CharacterSet set, char16_t ch) { return !IsEightBit(set) || UnicodeToByte(set, ch) >= 0; }
-inline bool IsAnsiRepresentable(char16_t ch) { return IsRepresentable(CharacterSet::Ansi, ch); }
 
 // UTF-8 wrappers for the short texts of the core (configuration lines, DOS command
 // lines). Characters the set cannot hold become '?'. In the set UTF-8 the bytes stay as

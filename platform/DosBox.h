@@ -14,7 +14,6 @@
 #include <QStringList>
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -47,15 +46,6 @@ struct DosBoxCall {
     QString markerFolder; // of a stepping run: where DOS writes its markers; else empty
 };
 
-// What a stepping run tells as it goes, each from the event loop.
-struct SteppingReports {
-    std::function<void()> started;
-    // The run waits before this line (from 1); DOS's environment there, "NAME=WERT" each.
-    std::function<void(std::size_t line, const QStringList &environment)> waiting;
-    // The batch file has ended, or DOSBox has (the batch file's EXIT, the window closed).
-    std::function<void()> ended;
-};
-
 // DOSBox's arguments for the job; links are made as needed. The start parameter's words
 // reach DOS as typed, so what the user quoted stays quoted, and in the document's
 // character set: through a batch file of ours in the run's folder when they hold
@@ -66,12 +56,8 @@ struct SteppingReports {
 // start-up command after the run marks the end. Nothing when the document cannot be read.
 std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job);
 
-// Starts the call detached; nothing waits for it.
+// Starts the call detached; nothing waits for it. A stepping job's call is started by
+// StartStepping (platform/SteppingRun.h).
 bool StartDetached(const DosBoxCall &call);
-
-// Starts a stepping job's call and keeps DOSBox until it ends, reading the markers in the
-// document's character set as DOS writes them and telling reports. When the program
-// ends first, DOSBox ends with it: its drives go with the program's folder of links.
-bool StartStepping(const DosBoxCall &call, const SteppingReports &reports, core::CharacterSet characterSet);
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "core/DosNames.h"
 #include "platform/DosBox.h"
 #include "platform/PathFolders.h"
+#include "platform/SteppingRun.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 // debug run that DOSBox's own shell takes: it runs a stepping copy of the document, and
 // DOSBox is kept and followed until it ends.
 #include "core/CodePage.h"
-#include "platform/DosBox.h"
+#include "platform/SteppingRun.h"
 
 #include <QString>
 #include <QStringList>
