@@ -210,8 +210,8 @@ inline Evidence Weigh(unsigned char previous, unsigned char byte, unsigned char 
         if (oem ? before.oemLetter && after.oemLetter : before.ansiLetter && after.ansiLetter)
             return oem ? Evidence{0, WordLetterWeight} : Evidence{WordLetterWeight, 0};
     }
-    // In an ECHO line, line drawing in a run of one byte, or with no letter of the Windows
-    // reading beside it, is drawing: "ECHO ─ Ende ─", not a Windows word like "ÄNDERN".
+    // In an ECHO line, line drawing that repeats ("═══") or has no letter of the Windows
+    // reading beside it ("ECHO ─ Ende ─") is drawing, not part of a Windows word ("ÄNDERN").
     const bool sameRun = previous == byte || next == byte;
     if (inEcho && t.drawing && (sameRun || (!before.ansiLetter && !after.ansiLetter)))
         return {0, std::max<std::uint64_t>(t.oem, EchoDrawingWeight)};

@@ -17,8 +17,8 @@ namespace core {
 //   (symbol, punctuation) in the other counts for the set where it is a letter:
 //   "l\x84uft" is "läuft" in 850 and "l„uft" in Windows;
 // - the bytes Windows-1252 leaves undefined count for 850;
-// - a line-drawing or block character of 850 in an ECHO line counts for 850 when it stands
-//   in a run of them or apart from letters;
+// - a line-drawing or block character of 850 in an ECHO line counts for 850 when it
+//   repeats ("═══") or has no letter of the Windows reading beside it;
 // - any other byte adds the weight of its character in either set, from a table of the
 //   characters German and Western batch files use.
 // 850 needs more than twice the evidence of ANSI, and on average a weight of at least 1 for
