@@ -3,6 +3,7 @@
 
 #include "core/DosNames.h"
 #include "core/SteppingCopy.h"
+#include "platform/DosBox.h"
 #include "platform/SafeFile.h"
 #include "platform/SteppingFiles.h"
 
@@ -114,13 +115,12 @@ bool DrivePlan::MakeRunFolder()
 {
     if (!runFolder.isEmpty())
         return true;
-    LinkFolders &links = Links();
-    if (!links.root.isValid())
+    if (!Folders.root.isValid())
         return false;
-    const QString name = QString::number(++links.runs);
-    if (!QDir(links.root.path()).mkdir(name))
+    const QString name = QString::number(++Folders.runs);
+    if (!QDir(Folders.root.path()).mkdir(name))
         return false;
-    runFolder = links.root.filePath(name);
+    runFolder = Folders.root.filePath(name);
     return true;
 }
 
