@@ -3,7 +3,7 @@
 // The main window: editor, menu bar, dockable toolbar, status bar and the routing of every
 // command. Its members are defined by topic: MainUnit.cpp (window, configuration, dialogs,
 // printing), MainMenus.cpp, MainDocument.cpp, MainRecovery.cpp, MainCharset.cpp,
-// MainSearch.cpp and MainRun.cpp.
+// MainSearch.cpp, MainRun.cpp and MainView.cpp.
 #include <QMainWindow>
 #include <QString>
 
@@ -50,6 +50,9 @@ public:
     // The radio items of the submenu "Zeichensatz": the display of DocumentCharacterSet.
     QAction *MZeichensatzAnsi = nullptr;
     QAction *MZeichensatzOem = nullptr;
+    // The check items of the menu "Ansicht" (MainView.cpp).
+    QAction *MZeilennummern = nullptr;
+    QAction *MFarbigeHervorhebung = nullptr;
 
     void FormCreate();
     void FormCloseQuery(bool &CanClose);
@@ -107,6 +110,8 @@ public:
     void MErsetzenClick();
     void MGeheZuZeileClick();
     void MBefehlClick();
+    void MZeilennummernClick();
+    void MFarbigeHervorhebungClick();
     void MPruefenClick();
     void MDebugClick();
     void MHaltepunktClick();
@@ -174,6 +179,8 @@ private:
     void ConvertTo(core::CharacterSet set);
     void ReadAgainAs(core::CharacterSet set);
 
+    void ApplyViewSettings();
+    void RememberViewSettings();
     void CreateEditor();
     void CreateMenus();
     void CreateToolbar();
