@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The editor of the main window, on Scintilla: plain text, no lexer, kept as UTF-8. A
+// The editor of the main window, on Scintilla: plain text, kept as UTF-8 (the view may
+// number its lines and colour its batch syntax, see SetLineNumbers). A
 // character that the document's character set cannot hold becomes "?" as it is typed,
 // composed, pasted or dropped, so what the user sees is what is saved.
 #include <Qsci/qsciscintilla.h>
