@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QToolTip>
@@ -524,6 +525,21 @@ void ViewTest::catalogueEscape()
     QVERIFY(!Send(Sci::SCI_AUTOCACTIVE));
     QVERIFY(!Main->Edit->CatalogueHelp()->isVisible());
     QCOMPARE(Main->Edit->PlainText(), QStringLiteral("DI"));
+    // The focus elsewhere closes list and help alike.
+    CtrlSpace();
+    QVERIFY(Main->Edit->CatalogueHelp()->isVisible());
+    {
+        QLineEdit elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QTRY_VERIFY(!Main->Edit->hasFocus());
+        QVERIFY(!Send(Sci::SCI_AUTOCACTIVE));
+        QVERIFY(!Main->Edit->CatalogueHelp()->isVisible());
+    }
+    Main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+    QTRY_VERIFY(Main->Edit->hasFocus());
     // Escape and Tab without the list are what they were: Tab types a tab.
     QTest::keyClick(Main->Edit, Qt::Key_Tab);
     QCOMPARE(Main->Edit->PlainText(), QStringLiteral("DI\t"));
