@@ -3,6 +3,7 @@
 
 #include "core/DosNames.h"
 #include "core/SteppingCopy.h"
+#include "platform/DosBox.h"
 #include "platform/SafeFile.h"
 
 #include <QFile>
@@ -23,10 +24,6 @@ constexpr qsizetype MaxMountPath = 200;
 // The batch file of ours in a run's folder that carries the run's command line to DOS
 // when that line holds characters beyond ASCII.
 const char RunBatchName[] = "RUN.BAT";
-
-// DOSBox's shell reads a batch file line by line, opening it anew for each: a larger one
-// would take longer to step through than anyone steps.
-constexpr qint64 MaxSteppingDocument = 8 * 1024 * 1024;
 
 bool WriteNewFile(const QString &path, std::string_view bytes)
 {
@@ -116,13 +113,12 @@ bool DrivePlan::MakeRunFolder()
 {
     if (!runFolder.isEmpty())
         return true;
-    LinkFolders &links = Links();
-    if (!links.root.isValid())
+    if (!Folders.root.isValid())
         return false;
-    const QString name = QString::number(++links.runs);
-    if (!QDir(links.root.path()).mkdir(name))
+    const QString name = QString::number(++Folders.runs);
+    if (!QDir(Folders.root.path()).mkdir(name))
         return false;
-    runFolder = links.root.filePath(name);
+    runFolder = Folders.root.filePath(name);
     return true;
 }
 

@@ -3,9 +3,10 @@
 // The drives of a DOSBox run, for the DOSBox layer only: the program's own temporary
 // folder, the run's folder of links in it, and the plan of which host folder becomes
 // which drive. What DOS cannot name is reached through links with short names.
+#include "platform/RunFolders.h"
+
 #include <QDir>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <functional>
@@ -18,11 +19,13 @@ namespace platform {
 // DOSBox starts on C:, which stands for the run's current folder.
 constexpr char CurrentDrive = 'C';
 
-// The program's own temporary folder: DOSBox's configuration and working folder, and one
-// subfolder of links for each run. Made at the first run, removed when the program ends
-// (the object is destroyed with the program's other static objects).
+// A temporary folder of the program's own (platform/RunFolders.h): DOSBox's configuration,
+// language file and working folder, and one subfolder of links for each run. The program's
+// folder serves the debug runs, whose DOSBox ends with the program, and is removed when the
+// program ends (the object is destroyed with the program's other static objects). Each run
+// that may outlive the program has a folder of its own, which goes when its DOSBox ends.
 struct LinkFolders {
-    QTemporaryDir root{QDir::tempPath() + QStringLiteral("/tamrel-XXXXXX")};
+    OwnFolder root;
     int runs = 0;
     bool configured = false;
     bool languageWritten = false;
@@ -39,6 +42,8 @@ public:
         QString folder;    // the host folder the drive stands for
         QString mountPath; // the folder itself, or a link to it
     };
+    explicit DrivePlan(LinkFolders &folders) : Folders(folders) {}
+
     std::vector<Drive> drives;
     QString runFolder; // the run's folder of links, made at the first link
 
@@ -64,6 +69,7 @@ private:
     QString LinkFile(const QString &file);
     QString RunFolderFile(const QString &name, const std::function<std::string(char drive)> &bytes);
 
+    LinkFolders &Folders;
     char next = CurrentDrive;
 };
 

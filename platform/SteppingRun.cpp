@@ -11,6 +11,10 @@
 #include <QFileSystemWatcher>
 #include <QProcess>
 
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 
@@ -35,6 +39,15 @@ public:
     {
         Process.setProcessChannelMode(QProcess::ForwardedChannels);
         Process.setStandardInputFile(QProcess::nullDevice());
+        // DOSBox ends with the program, even when the program is killed: the run is only
+        // meaningful with it. Should the program have ended before the signal was asked for,
+        // DOSBox has another parent by then and ends at once.
+        const pid_t program = ::getpid();
+        Process.setChildProcessModifier([program] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != program)
+                ::_exit(1);
+        });
         connect(&Watcher, &QFileSystemWatcher::directoryChanged, this, &SteppingRun::ReadMarkers);
         connect(&Watcher, &QFileSystemWatcher::fileChanged, this, &SteppingRun::ReadMarkers);
         connect(&Process, &QProcess::finished, this, &SteppingRun::ProcessEnded);

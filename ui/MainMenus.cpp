@@ -63,6 +63,7 @@ std::vector<Menu> MenuTable()
           Submenu("MZeichensatz", "&Zeichensatz",
                   {Radio("MZeichensatzAnsi", "&Windows (ANSI)", &TMain::MZeichensatzAnsiClick),
                    Radio("MZeichensatzOem", "&DOS (OEM 850)", &TMain::MZeichensatzOemClick),
+                   Radio("MZeichensatzUtf8", "&Unicode (UTF-8)", &TMain::MZeichensatzUtf8Click),
                    Separator("N7"),
                    {"MAlsAnsiLesen", "Als W&indows-Text lesen", {}, &TMain::MAlsAnsiLesenClick},
                    {"MAlsOemLesen", "Als D&OS-Text lesen", {}, &TMain::MAlsOemLesenClick}}),
@@ -166,7 +167,8 @@ void AddMenuItems(TMain &main, QMenu &menu, const std::vector<MenuItem> &items)
                 action->setCheckable(true);
                 radios->addAction(action);
             }
-            action->setCheckable(item.check || item.radio);
+            if (item.check)
+                action->setCheckable(true);
         }
         action->setObjectName(QString::fromLatin1(item.name));
     }
@@ -185,6 +187,7 @@ void TMain::CreateMenus()
     }
     MZeichensatzAnsi = findChild<QAction *>(QStringLiteral("MZeichensatzAnsi"));
     MZeichensatzOem = findChild<QAction *>(QStringLiteral("MZeichensatzOem"));
+    MZeichensatzUtf8 = findChild<QAction *>(QStringLiteral("MZeichensatzUtf8"));
     MZeilennummern = findChild<QAction *>(QStringLiteral("MZeilennummern"));
     MFarbigeHervorhebung = findChild<QAction *>(QStringLiteral("MFarbigeHervorhebung"));
     ApplyViewSettings();
