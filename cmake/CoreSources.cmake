@@ -4,6 +4,8 @@
 set(TAMREL_CORE_SOURCES
   core/BatchCheck.cpp core/BatchCheck.h
   core/BatchMessages.cpp
+  core/BatchSyntax.cpp core/BatchSyntax.h
+  core/CatalogueMatch.cpp core/CatalogueMatch.h
   core/CharacterSetGuess.cpp core/CharacterSetGuess.h
   core/CodePage.cpp core/CodePage.h
   core/CommandCatalogue.cpp core/CommandCatalogue.h

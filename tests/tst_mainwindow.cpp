@@ -208,6 +208,7 @@ void MainWindowTest::menuOrder()
                                 "Bearbeiten1=&Bearbeiten", "MRueckgaengig", "MWiederherstellen", "N8", "MAusschneiden",
                                 "MKopieren", "MEinfuegen", "MAllesMarkieren", "N9", "MSuchen", "MWeitersuchen", "MErsetzen",
                                 "MGeheZuZeile", "N6", "MBefehl",
+                                "Ansicht1=&Ansicht", "MZeilennummern", "MFarbigeHervorhebung",
                                 "Ausfhren1=Aus&führen", "MPruefen", "MDebug", "MHaltepunkt", "N10", "MEinzelschritt",
                                 "MFortsetzen", "MBisEinfuegemarke", "MAbbrechen", "N11", "MStarten", "N3", "MParameter", "N4", "MEinstellungen",
                                 "Hilfe1=&Hilfe", "MHilfe", "N5", "MInfo"}));

@@ -29,6 +29,7 @@ struct MenuItem {
     Handler handler;     // nullptr for a submenu
     bool radio = false;  // one of the exclusive items of its menu
     std::vector<MenuItem> items = {}; // a submenu's items
+    bool check = false;  // an item checked and unchecked by each choice
 };
 
 struct Menu {
@@ -40,6 +41,11 @@ struct Menu {
 MenuItem Separator(const char *name) { return {name, nullptr, {}, nullptr}; }
 
 MenuItem Radio(const char *name, const char *caption, Handler handler) { return {name, caption, {}, handler, true}; }
+
+MenuItem Check(const char *name, const char *caption, Handler handler)
+{
+    return {name, caption, {}, handler, false, {}, true};
+}
 
 MenuItem Submenu(const char *name, const char *caption, std::vector<MenuItem> items)
 {
@@ -81,6 +87,9 @@ std::vector<Menu> MenuTable()
           {"MGeheZuZeile", "&Gehe zu Zeile...", QKeySequence(Qt::CTRL | Qt::Key_G), &TMain::MGeheZuZeileClick},
           Separator("N6"),
           {"MBefehl", "&Befehl einfügen...", QKeySequence(Qt::CTRL | Qt::Key_B), &TMain::MBefehlClick}}},
+        {"Ansicht1", "&Ansicht",
+         {Check("MZeilennummern", "&Zeilennummern", &TMain::MZeilennummernClick),
+          Check("MFarbigeHervorhebung", "&Farbige Hervorhebung", &TMain::MFarbigeHervorhebungClick)}},
         {"Ausfhren1", "Aus&führen",
          {{"MPruefen", "&Batchdatei prüfen", QKeySequence(Qt::Key_F8), &TMain::MPruefenClick},
           {"MDebug", "Im &Debug-Modus starten", QKeySequence(Qt::Key_F7), &TMain::MDebugClick},
@@ -166,6 +175,8 @@ void AddMenuItems(TMain &main, QMenu &menu, const std::vector<MenuItem> &items)
                 action->setCheckable(true);
                 radios->addAction(action);
             }
+            if (item.check)
+                action->setCheckable(true);
         }
         action->setObjectName(QString::fromLatin1(item.name));
     }
@@ -185,6 +196,9 @@ void TMain::CreateMenus()
     MZeichensatzAnsi = findChild<QAction *>(QStringLiteral("MZeichensatzAnsi"));
     MZeichensatzOem = findChild<QAction *>(QStringLiteral("MZeichensatzOem"));
     MZeichensatzUtf8 = findChild<QAction *>(QStringLiteral("MZeichensatzUtf8"));
+    MZeilennummern = findChild<QAction *>(QStringLiteral("MZeilennummern"));
+    MFarbigeHervorhebung = findChild<QAction *>(QStringLiteral("MFarbigeHervorhebung"));
+    ApplyViewSettings();
 }
 
 void TMain::CreateMenuBarKey()

@@ -3,7 +3,7 @@
 // The main window: editor, menu bar, dockable toolbar, status bar and the routing of every
 // command. Its members are defined by topic: MainUnit.cpp (window, configuration, dialogs,
 // printing), MainMenus.cpp, MainDocument.cpp, MainRecovery.cpp, MainCharset.cpp,
-// MainSearch.cpp and MainRun.cpp.
+// MainSearch.cpp, MainRun.cpp and MainView.cpp.
 #include <QMainWindow>
 #include <QString>
 
@@ -51,6 +51,9 @@ public:
     QAction *MZeichensatzAnsi = nullptr;
     QAction *MZeichensatzOem = nullptr;
     QAction *MZeichensatzUtf8 = nullptr;
+    // The check items of the menu "Ansicht" (MainView.cpp).
+    QAction *MZeilennummern = nullptr;
+    QAction *MFarbigeHervorhebung = nullptr;
 
     void FormCreate();
     void FormCloseQuery(bool &CanClose);
@@ -112,6 +115,8 @@ public:
     void MErsetzenClick();
     void MGeheZuZeileClick();
     void MBefehlClick();
+    void MZeilennummernClick();
+    void MFarbigeHervorhebungClick();
     void MPruefenClick();
     void MDebugClick();
     void MHaltepunktClick();
@@ -183,6 +188,8 @@ private:
     void ConvertTo(core::CharacterSet set);
     void ReadAgainAs(core::CharacterSet set);
 
+    void ApplyViewSettings();
+    void RememberViewSettings();
     void CreateEditor();
     void CreateMenus();
     void CreateToolbar();

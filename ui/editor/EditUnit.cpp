@@ -187,9 +187,18 @@ void TEdit::Configure()
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     UseOwnKeys();
+    ConfigureView();
+    ConfigureCatalogue();
+    ApplyLook();
+    TrackScrollWidth();
+}
+
+// The font, the colours and the margins' widths, again at every change of the view.
+void TEdit::ApplyLook()
+{
     ApplyFont();
     ApplyColours();
-    TrackScrollWidth();
+    FitLineNumberMargin(true);
 }
 
 // The settings that belong to a document rather than to the view: a document made for
@@ -229,6 +238,7 @@ void TEdit::ApplyColours()
     setMarginsBackgroundColor(colours.color(QPalette::Active, QPalette::Window));
     // The current match: a box in the selection's colour under the text.
     SendScintilla(SCI_INDICSETFORE, CurrentMatchIndicator, colours.color(QPalette::Active, QPalette::Highlight));
+    ApplySyntaxColours(colours);
 }
 
 // A narrow symbol margin for the stops and the arrow only: the waiting line's background
@@ -400,6 +410,10 @@ QString TEdit::LineText(int line) const
 
 void TEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (TakeCatalogueKey(*event)) {
+        event->accept();
+        return;
+    }
     // Tab inserts one tab, in place of any selection, even one of several lines.
     if (IsPlainTab(*event)) {
         SendScintilla(SCI_REPLACESEL, uintptr_t(0), "\t");

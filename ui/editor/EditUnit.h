@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The editor of the main window, on Scintilla: plain text, no lexer, kept as UTF-8. A
+// The editor of the main window, on Scintilla: plain text, kept as UTF-8 (the view may
+// number its lines and colour its batch syntax, see SetLineNumbers). A
 // character that the document's character set cannot hold becomes "?" as it is typed,
 // composed, pasted or dropped, so what the user sees is what is saved; UTF-8 holds every
 // character.
@@ -97,6 +98,22 @@ public:
     void undo() override;
     void redo() override;
 
+    // What the menu "Ansicht" shows: the line numbers in a margin left of the stop margin,
+    // as wide as the largest number needs, and colours for the batch syntax, readable on
+    // a light and a dark window colour. Neither touches the text, the undo history or the
+    // modified mark (EditMargins.cpp, EditLexer.cpp).
+    void SetLineNumbers(bool shown);
+    bool ShowsLineNumbers() const { return LineNumbersShown; }
+    void SetSyntaxColours(bool shown);
+    bool ShowsSyntaxColours() const { return SyntaxColoursShown; }
+    static constexpr int LineNumberMargin = 0;
+
+    // The catalogue where the user types (EditCompletion.cpp): Strg+Leertaste lists the
+    // entries that fit the command at the caret, with the selected entry's help beside
+    // the list; a mouse pause over a command of the catalogue shows its help.
+    void ShowCatalogue();
+    QWidget *CatalogueHelp() const;
+
     // Called with a local file dropped onto the editor, from the drop handler.
     std::function<void(const QString &)> FileDropped;
 
@@ -132,6 +149,7 @@ private:
     static constexpr int RunLineMarker = 3;      // a run's lines, not shown
 
     void Configure();
+    void ApplyLook();
     void ApplyDocumentSettings();
     void ApplyFont();
     void ApplyColours();
@@ -148,6 +166,17 @@ private:
     void FollowLargeText(bool large);
     void ScheduleLargeTextChange();
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
+
+    void ConfigureView();
+    void FitLineNumberMargin(bool always = false);
+    void ApplySyntaxColours(const QPalette &colours);
+    void StyleNeeded(long position);
+    void ConfigureCatalogue();
+    bool TakeCatalogueKey(const QKeyEvent &event);
+    void InsertCatalogueEntry();
+    void FollowCatalogueSelection();
+    void HideCatalogueHelp();
+    void ShowCommandHelpAt(long position, int x, int y);
 
     const core::CharacterSet &DocumentSet;
     std::vector<int> RunLineHandles; // of the run's lines, from its first
@@ -166,4 +195,11 @@ private:
     long PreviousCaret = 0;
     long PreviousFirstLine = 0;
     long PreviousXOffset = 0;
+    // The view's choices, and the catalogue's list while it shows.
+    bool LineNumbersShown = false;
+    bool SyntaxColoursShown = false;
+    int LineNumberDigits = -1;
+    QWidget *CatalogueHelpBox = nullptr;
+    std::vector<size_t> CatalogueShown; // the entries in the list, in its order
+    long CatalogueStart = -1;           // where the text the entry replaces starts
 };
