@@ -6,6 +6,8 @@
 #include "core/DocumentText.h"
 #include "core/StartArguments.h"
 #include "platform/HelpViewer.h"
+#include "platform/RunFolders.h"
+#include "platform/RunKeeper.h"
 #include "platform/SafeFile.h"
 #include "ui/DocumentSize.h"
 #include "ui/Startup.h"
@@ -116,6 +118,11 @@ int main(int argc, char *argv[])
     case core::StartAction::Run:
         break;
     }
+
+    // The keeper of the runs that may outlive the program is forked while the program is
+    // small and has one thread; folders that earlier programs left behind go.
+    platform::StartRunKeeper();
+    platform::RemoveLeftFolders();
 
     // The toolkit sees the program name and its own options only.
     std::vector<std::string> toolkitArguments = start.ToolkitArguments;

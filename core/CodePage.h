@@ -62,7 +62,6 @@ inline const std::array<char16_t, 256> &DecodeTable(CharacterSet set)
 
 // The character of one byte.
 inline char16_t ByteToUnicode(CharacterSet set, unsigned char byte) { return DecodeTable(set)[byte]; }
-inline char16_t AnsiToUnicode(unsigned char byte) { return AnsiDecodeTable[byte]; }
 
 // The byte of every UTF-16 code unit in the set, -1 where the set cannot hold it.
 // Made at first use (64 K entries each).
@@ -73,7 +72,6 @@ inline int UnicodeToByte(CharacterSet set, char16_t ch) { return EncodeTable(set
 inline int UnicodeToAnsi(char16_t ch) { return UnicodeToByte(CharacterSet::Ansi, ch); }
 
 inline bool IsRepresentable(CharacterSet set, char16_t ch) { return UnicodeToByte(set, ch) >= 0; }
-inline bool IsAnsiRepresentable(char16_t ch) { return IsRepresentable(CharacterSet::Ansi, ch); }
 
 // UTF-8 wrappers for the short texts of the core (configuration lines, DOS command
 // lines). Characters the set cannot hold become '?'.

@@ -4,25 +4,32 @@
 // drive C:, on which DOSBox starts; the document and the DOS interpreter are reached
 // through C: or through drives of their own. What DOS cannot name (long names, blanks,
 // characters DOSBox cannot quote) is reached through links with short names in a
-// temporary folder of the program's own, which is removed when the program ends.
+// temporary folder of the program's own, which stays until that DOSBox has ended.
 // DOSBox gets each of its commands as a separate argument; no shell is involved.
 // Its shell speaks German through a language file of ours, unless the user's own DOSBox
-// settings name a language file.
+// settings name a language file that DOSBox can load.
 #include "core/CodePage.h"
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <cstddef>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace platform {
 
+struct LinkFolders;
+
 // The DOSBox program on PATH, or an empty string.
 QString DosBoxProgram();
 bool DosBoxInstalled();
+
+// DOSBox's shell reads a batch file line by line, opening it anew for each: a larger one
+// would take longer to step through than anyone steps.
+constexpr qint64 MaxSteppingDocument = 8 * 1024 * 1024;
 
 // One run: what runs, on which document, how, and with which start parameter.
 struct DosBoxJob {
@@ -45,15 +52,12 @@ struct DosBoxCall {
     QStringList arguments;
     QString workingFolder;
     QString markerFolder; // of a stepping run: where DOS writes its markers; else empty
-};
-
-// What a stepping run tells as it goes, each from the event loop.
-struct SteppingReports {
-    std::function<void()> started;
-    // The run waits before this line (from 1); DOS's environment there, "NAME=WERT" each.
-    std::function<void(std::size_t line, const QStringList &environment)> waiting;
-    // The batch file has ended, or DOSBox has (the batch file's EXIT, the window closed).
-    std::function<void()> ended;
+    // The user's DOSBox settings that are there but are no readable file, which DOSBox
+    // starts without; else empty.
+    QString unreadableSettings;
+    // The run's own folder, which goes when the call does unless its DOSBox got it; none
+    // for a stepping run, which uses the program's folder.
+    std::shared_ptr<LinkFolders> folders;
 };
 
 // DOSBox's arguments for the job; links are made as needed. The start parameter's words
@@ -66,12 +70,9 @@ struct SteppingReports {
 // start-up command after the run marks the end. Nothing when the document cannot be read.
 std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job);
 
-// Starts the call detached; nothing waits for it.
+// Starts the call so that it runs to its end whatever the program does; its folder goes
+// when that DOSBox has ended (platform/RunKeeper.h). A stepping job's call is started by
+// StartStepping (platform/SteppingRun.h).
 bool StartDetached(const DosBoxCall &call);
-
-// Starts a stepping job's call and keeps DOSBox until it ends, reading the markers in the
-// document's character set as DOS writes them and telling reports. When the program
-// ends first, DOSBox ends with it: its drives go with the program's folder of links.
-bool StartStepping(const DosBoxCall &call, const SteppingReports &reports, core::CharacterSet characterSet);
 
 } // namespace platform

@@ -362,11 +362,13 @@ void DocumentTest::fileNamedUnbenanntCountsAsUntitled()
     Main->TBOeffnenClick();
     QCOMPARE(opened->size(), 1);
     QCOMPARE(DocumentName, fileName);
-    auto seen = AnswerModals({Escape()}, asksForName ? 5000 : 300);
+    if (!asksForName) {
+        testsupport::ExpectNoModal([] { Main->TBSpeichernClick(); });
+        return;
+    }
+    auto seen = AnswerModals({Escape()});
     Main->TBSpeichernClick();
-    QTRY_VERIFY(seen->size() == (asksForName ? 1 : 0) || !asksForName);
-    QTest::qWait(asksForName ? 0 : 400);
-    QCOMPARE(seen->size(), asksForName ? 1 : 0);
+    QTRY_COMPARE(seen->size(), 1);
 }
 
 void DocumentTest::saveAsThenCloseAsksNothing()
@@ -377,10 +379,9 @@ void DocumentTest::saveAsThenCloseAsksNothing()
     auto seen = AnswerModals({ChooseFile(fx.saved)});
     Main->MSpeichernunterClick();
     QCOMPARE(Main->windowTitle(), QStringLiteral("saved.bat - Tamrel 1.0"));
-    auto atClose = AnswerModals({Escape()}, 300);
-    QVERIFY(Main->close());
-    QTest::qWait(400);
-    QVERIFY(atClose->isEmpty());
+    bool closed = false;
+    testsupport::ExpectNoModal([&closed] { closed = Main->close(); });
+    QVERIFY(closed);
     QCOMPARE(ReadFile(fx.saved), QByteArray("ECHO"));
 }
 

@@ -6,7 +6,7 @@
 // and never takes the keyboard. The newest stepping run is the one followed.
 #include <QDockWidget>
 
-#include "platform/DosBox.h"
+#include "platform/SteppingRun.h"
 
 #include <cstddef>
 

@@ -39,6 +39,13 @@ const QString QuoteInDocumentFolder = QStringLiteral(
     "Aufruf des Befehlsinterpreters beenden. Bitte benennen Sie den Ordner um, oder speichern Sie die "
     "Datei mit \"Speichern unter...\" in einem Ordner ohne Anführungszeichen im Pfad.");
 
+// %1: the document's name.
+const QString TooLargeToStep = QStringLiteral(
+    "%1 ist zu groß, um sie Zeile für Zeile auszuführen (höchstens 8 MB). „Starten“ (F9) führt sie aus.");
+// %1: the path of the user's DOSBox settings.
+const QString SettingsUnreadable =
+    QStringLiteral("Die DOSBox-Einstellungen %1 sind keine lesbare Datei; DOSBox startet ohne sie.");
+
 // The alternative interpreters may live in a folder of their own, looked in before PATH.
 QString InterpreterFolder()
 {
@@ -66,6 +73,11 @@ std::vector<LaunchHint> LaunchHints()
 
 void ShowLaunchFailure(TMain &main, platform::LaunchResult result)
 {
+    // The run was never tried: a plain run would take the file.
+    if (result == platform::LaunchResult::TooLargeToStep) {
+        platform::ShowInformation(&main, TooLargeToStep.arg(DocumentName));
+        return;
+    }
     platform::ShowError(&main, LaunchFailed);
     for (const LaunchHint &hint : LaunchHints()) {
         if (hint.result == result) {
@@ -103,6 +115,9 @@ void RunDocument(TMain &main, bool debugRun)
     main.TBSpeichernClick();
     platform::LaunchRequest request{Interpreter,      DocumentPath, StartParameter, InterpreterFolder(),
                                     debugRun,         CloseAfterRun, DocumentCharacterSet};
+    request.startedWithoutSettings = [&main](const QString &settingsFile) {
+        platform::ShowInformation(&main, SettingsUnreadable.arg(settingsFile));
+    };
     if (debugRun) {
         request.stops = Stops(*main.Edit);
         request.stepping = main.Ablauf->Follow();
