@@ -35,9 +35,10 @@ std::optional<CheckedText> ReadAsOpenDoes(const QString &path, qint64 size)
     const std::optional<QByteArray> bytes = platform::ReadRegularFile(path, size);
     if (!bytes)
         return std::nullopt;
-    const std::string_view view(bytes->constData(), size_t(bytes->size()));
+    std::string_view view(bytes->constData(), size_t(bytes->size()));
     CheckedText read;
     read.Set = core::GuessCharacterSet(view);
+    view.remove_prefix(core::ByteOrderMarkLength(view, read.Set));
     read.Text.resize(view.size());
     read.Text.resize(core::DecodeDocument(view, read.Text.data(), read.Set));
     return read;

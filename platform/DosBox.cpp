@@ -25,7 +25,9 @@ namespace platform {
 namespace {
 
 // The code page of the DOS window: the German DOS code page, the one of "DOS (OEM 850)"
-// documents. DOSBox starts in 437, and its keyboardlayout setting would load 858.
+// documents. DOSBox starts in 437, and its keyboardlayout setting would load 858. DOS has
+// no code page for UTF-8: a UTF-8 document's bytes, and its parameter's, reach DOS as
+// they are.
 constexpr int DosCodePage = 850;
 
 // The German texts of DOSBox's shell, beside its configuration.

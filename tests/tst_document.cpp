@@ -259,7 +259,8 @@ void DocumentTest::byteRoundTrip_data()
     QTest::newRow("no-break space") << QByteArray("A\xA0" "B") << QByteArray("A\xA0" "B") << QStringLiteral("A\u00A0B");
     QTest::newRow("umlauts and euro") << QByteArray("\xC4\xD6\xDC\xE4\xF6\xFC\xDF\x80") << QByteArray("\xC4\xD6\xDC\xE4\xF6\xFC\xDF\x80") << QStringLiteral("ÄÖÜäöüß€");
     QTest::newRow("NUL, form feed, Ctrl-Z") << QByteArray("A\0B\x0C" "C\x1A" "D", 7) << QByteArray("A\0B\x0C" "C\x1A" "D", 7) << QString::fromUtf16(u"A\0B\fC\x1A" "D", 7);
-    QTest::newRow("undefined bytes") << QByteArray("\x81\x8D\x8F\x90\x9D") << QByteArray("\x81\x8D\x8F\x90\x9D") << QString::fromUtf16(u"\x81\x8D\x8F\x90\x9D");
+    // Undefined in Windows-1252, they are read as DOS's letters.
+    QTest::newRow("undefined bytes") << QByteArray("\x81\x8D\x8F\x90\x9D") << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringLiteral("üìÅÉØ");
     QTest::newRow("tabs") << QByteArray("\tA\t\r\n") << QByteArray("\tA\t\r\n") << QStringLiteral("\tA\t\n");
 }
 

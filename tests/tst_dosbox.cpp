@@ -889,22 +889,25 @@ void DosBoxTest::interpreterGetsTranslatedTail_data()
     QTest::addColumn<bool>("executable"); // the DOS program's execute bit
     QTest::addColumn<QString>("parameter");
     QTest::addColumn<QByteArray>("tail");
-    QTest::addColumn<bool>("dosDocument"); // the document converted to DOS (OEM 850) first
+    QTest::addColumn<QString>("setItem"); // the item of "Zeichensatz" the document is converted with first
 
-    QTest::newRow("debug run") << true << false << "/F:720" << QByteArray(" /Y /C C:\\FILE.BAT /F:720") << false;
-    QTest::newRow("execute bit set") << false << true << "/F:720" << QByteArray(" /C C:\\FILE.BAT /F:720") << false;
+    QTest::newRow("debug run") << true << false << "/F:720" << QByteArray(" /Y /C C:\\FILE.BAT /F:720") << "MZeichensatzAnsi";
+    QTest::newRow("execute bit set") << false << true << "/F:720" << QByteArray(" /C C:\\FILE.BAT /F:720") << "MZeichensatzAnsi";
     const QString longest(125 - QStringLiteral("/C C:\\FILE.BAT ").size(), QLatin1Char('x'));
     QTest::newRow("longest tail arrives whole") << false << false << longest
-                                                << QByteArray(" /C C:\\FILE.BAT ") + longest.toLatin1() << false;
+                                                << QByteArray(" /C C:\\FILE.BAT ") + longest.toLatin1() << "MZeichensatzAnsi";
     QTest::newRow("quoted redirection") << false << false << "\"a>OUT.TXT\" y"
-                                        << QByteArray(" /C C:\\FILE.BAT \"a>OUT.TXT\" y") << false;
+                                        << QByteArray(" /C C:\\FILE.BAT \"a>OUT.TXT\" y") << "MZeichensatzAnsi";
     QTest::newRow("umlauts in a Windows document")
-        << false << false << "Gr\u00FC\u00DF" "e" << QByteArray(" /C C:\\FILE.BAT Gr\xFC\xDF" "e") << false;
+        << false << false << "Gr\u00FC\u00DF" "e" << QByteArray(" /C C:\\FILE.BAT Gr\xFC\xDF" "e") << "MZeichensatzAnsi";
     QTest::newRow("umlauts in a DOS document")
-        << false << false << "Gr\u00FC\u00DF" "e" << QByteArray(" /C C:\\FILE.BAT Gr\x81\xE1" "e") << true;
+        << false << false << "Gr\u00FC\u00DF" "e" << QByteArray(" /C C:\\FILE.BAT Gr\x81\xE1" "e") << "MZeichensatzOem";
+    // DOS has no code page for UTF-8: the parameter goes in the document's bytes.
+    QTest::newRow("umlauts in a UTF-8 document")
+        << false << false << "Gr\u00FC\u00DF" "e" << QByteArray(" /C C:\\FILE.BAT Gr\xC3\xBC\xC3\x9F" "e") << "MZeichensatzUtf8";
     QTest::newRow("quoted blank, pipe and caret, as typed")
         << true << false << "\"a b\"  \"c|sort\" z \"x^y\" \"\""
-        << QByteArray(" /Y /C C:\\FILE.BAT \"a b\" \"c|sort\" z \"x^y\" \"\"") << false;
+        << QByteArray(" /Y /C C:\\FILE.BAT \"a b\" \"c|sort\" z \"x^y\" \"\"") << "MZeichensatzAnsi";
 }
 
 // A DOS interpreter of the test's own stands in for 4DOS.COM in the folder under "Pfad:"
@@ -917,11 +920,10 @@ void DosBoxTest::interpreterGetsTranslatedTail()
     QFETCH(bool, executable);
     QFETCH(QString, parameter);
     QFETCH(QByteArray, tail);
-    QFETCH(bool, dosDocument);
+    QFETCH(QString, setItem);
     const QString currentFolder = testsupport::NewScratchFolder();
     UseSavedDocument(currentFolder + QStringLiteral("/FILE.BAT"), "@echo off\r\n");
-    Main->findChild<QAction *>(dosDocument ? QStringLiteral("MZeichensatzOem") : QStringLiteral("MZeichensatzAnsi"))
-        ->trigger();
+    Main->findChild<QAction *>(setItem)->trigger();
     QDir::setCurrent(currentFolder);
     const QString folder = MakeFolder(testsupport::NewScratchFolder() + QStringLiteral("/4dos"));
     const QString program = AssembleTailProgram(folder, QStringLiteral("4DOS.COM"));

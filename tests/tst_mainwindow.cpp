@@ -213,7 +213,7 @@ void MainWindowTest::menuOrder()
     QVERIFY(MenuAction("N1")->isSeparator());
     QVERIFY(MenuAction("N8")->isSeparator() && MenuAction("N9")->isSeparator());
 
-    // The submenu "Zeichensatz": two exclusive radio items, the one of the set in force
+    // The submenu "Zeichensatz": three exclusive radio items, the one of the set in force
     // checked, then two plain items.
     QMenu *charset = MenuAction("MZeichensatz")->menu();
     QVERIFY(charset);
@@ -222,10 +222,12 @@ void MainWindowTest::menuOrder()
     for (QAction *item : charset->actions())
         items << item->objectName() + (item->isCheckable() ? QStringLiteral(" radio") : QString())
                      + (item->isChecked() ? QStringLiteral(" checked") : QString());
-    QCOMPARE(items, (QStringList{"MZeichensatzAnsi radio checked", "MZeichensatzOem radio", "N7", "MAlsAnsiLesen",
-                                 "MAlsOemLesen"}));
+    QCOMPARE(items, (QStringList{"MZeichensatzAnsi radio checked", "MZeichensatzOem radio", "MZeichensatzUtf8 radio",
+                                 "N7", "MAlsAnsiLesen", "MAlsOemLesen"}));
     QVERIFY(MenuAction("N7")->isSeparator());
+    QCOMPARE(MenuAction("MZeichensatzUtf8")->text(), QStringLiteral("&Unicode (UTF-8)"));
     QCOMPARE(MenuAction("MZeichensatzAnsi")->actionGroup(), MenuAction("MZeichensatzOem")->actionGroup());
+    QCOMPARE(MenuAction("MZeichensatzAnsi")->actionGroup(), MenuAction("MZeichensatzUtf8")->actionGroup());
     QVERIFY(MenuAction("MZeichensatzAnsi")->actionGroup()->isExclusive());
 }
 

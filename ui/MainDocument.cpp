@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -95,7 +96,10 @@ bool TMain::SaveText(const QString &path)
     constexpr size_t PieceLength = 256 * 1024;
     QByteArray buffer(qsizetype(2 * PieceLength), Qt::Uninitialized);
     const core::CharacterSet set = DocumentCharacterSet;
+    const std::string_view mark = DocumentByteOrderMark ? core::Utf8ByteOrderMark : std::string_view();
     return platform::WriteWholeFile(path, [&](QIODevice &file) {
+        if (!mark.empty() && file.write(mark.data(), qsizetype(mark.size())) != qsizetype(mark.size()))
+            return false;
         for (size_t at = 0; at < text.size();) {
             const size_t end = core::Utf8PieceEnd(text, at + PieceLength);
             const qsizetype size = qsizetype(core::EncodeDocumentUtf8(text.substr(at, end - at), buffer.data(), set));
@@ -108,7 +112,8 @@ bool TMain::SaveText(const QString &path)
 }
 
 // The file is read twice in pieces: once for its character set, once into the editor.
-// Only a regular file that fits into the memory the system has free is read at all.
+// Only a regular file that fits into the memory the system has free is read at all. A
+// UTF-8 file's byte-order mark stays out of the editor.
 TMain::LoadOutcome TMain::LoadText(const QString &path, const QString &named)
 {
     const std::optional<qint64> size = platform::RegularFileSize(path);
@@ -126,6 +131,7 @@ TMain::LoadOutcome TMain::LoadText(const QString &path, const QString &named)
         }))
         return LoadOutcome::Failed;
     const core::CharacterSet set = tally.Guess();
+    const bool byteOrderMark = tally.ByteOrderMark();
 
     Loading = true;
     const auto endOfLoad = qScopeGuard([this] {
@@ -136,12 +142,16 @@ TMain::LoadOutcome TMain::LoadText(const QString &path, const QString &named)
     std::string text(size_t(3 * LoadPieceBytes), '\0');
     bool afterCr = false;
     qint64 loaded = 0;
+    size_t skipped = byteOrderMark ? core::Utf8ByteOrderMark.size() : 0;
     Edit->StartLoad(size_t(*size));
     const bool read = platform::ReadRegularFileInPieces(path, LoadPieceBytes, [&](QByteArrayView piece) {
+        loaded += piece.size();
+        const qsizetype skip = std::min(qsizetype(skipped), piece.size());
+        skipped -= size_t(skip);
+        piece = piece.sliced(skip);
         const size_t length =
             core::DecodeDocumentUtf8(std::string_view(piece.data(), size_t(piece.size())), text.data(), set, afterCr);
         Edit->AppendLoaded(std::string_view(text.data(), length));
-        loaded += piece.size();
         return progress.KeepOn(loaded);
     });
     if (!read) {
@@ -150,7 +160,7 @@ TMain::LoadOutcome TMain::LoadText(const QString &path, const QString &named)
     }
     Edit->FinishLoad();
     Pruefergebnis->Leeren();
-    AdoptCharacterSet(set);
+    AdoptCharacterSet(set, byteOrderMark);
     return LoadOutcome::Loaded;
 }
 

@@ -57,6 +57,7 @@ std::vector<Menu> MenuTable()
           Submenu("MZeichensatz", "&Zeichensatz",
                   {Radio("MZeichensatzAnsi", "&Windows (ANSI)", &TMain::MZeichensatzAnsiClick),
                    Radio("MZeichensatzOem", "&DOS (OEM 850)", &TMain::MZeichensatzOemClick),
+                   Radio("MZeichensatzUtf8", "&Unicode (UTF-8)", &TMain::MZeichensatzUtf8Click),
                    Separator("N7"),
                    {"MAlsAnsiLesen", "Als W&indows-Text lesen", {}, &TMain::MAlsAnsiLesenClick},
                    {"MAlsOemLesen", "Als D&OS-Text lesen", {}, &TMain::MAlsOemLesenClick}}),
@@ -175,6 +176,7 @@ void TMain::CreateMenus()
     }
     MZeichensatzAnsi = findChild<QAction *>(QStringLiteral("MZeichensatzAnsi"));
     MZeichensatzOem = findChild<QAction *>(QStringLiteral("MZeichensatzOem"));
+    MZeichensatzUtf8 = findChild<QAction *>(QStringLiteral("MZeichensatzUtf8"));
 }
 
 void TMain::CreateMenuBarKey()

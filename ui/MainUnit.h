@@ -53,6 +53,7 @@ public:
     // The radio items of the submenu "Zeichensatz": the display of DocumentCharacterSet.
     QAction *MZeichensatzAnsi = nullptr;
     QAction *MZeichensatzOem = nullptr;
+    QAction *MZeichensatzUtf8 = nullptr;
 
     void FormCreate();
     void FormCloseQuery(bool &CanClose);
@@ -78,8 +79,11 @@ public:
     void MakeUntitled();
     void SaveFailed();
     bool IsUntitled() const { return DocumentName == UntitledName; }
-    // DocumentCharacterSet := set, shown by the radio items.
-    void AdoptCharacterSet(core::CharacterSet set);
+    // DocumentCharacterSet := set, shown by the radio items; DocumentByteOrderMark :=
+    // byteOrderMark.
+    void AdoptCharacterSet(core::CharacterSet set, bool byteOrderMark = false);
+    // The radio items check the item of DocumentCharacterSet.
+    void ShowCharacterSet();
 
     // Files named from outside: opened as Open opens the file its dialog returns, with
     // the same question first and the same messages.
@@ -97,6 +101,7 @@ public:
     void MSpeichernunterClick();
     void MZeichensatzAnsiClick();
     void MZeichensatzOemClick();
+    void MZeichensatzUtf8Click();
     void MAlsAnsiLesenClick();
     void MAlsOemLesenClick();
     void MDruckenClick();

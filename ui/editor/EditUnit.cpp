@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QStringDecoder>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -122,12 +123,20 @@ bool IsCommandChord(const QKeyEvent &event)
 
 } // namespace
 
+// A character beyond U+FFFF, two code units, becomes one "?".
 QString ToRepresentable(QString text, core::CharacterSet set)
 {
-    for (QChar &ch : text)
-        if (!core::IsRepresentable(set, ch.unicode()))
-            ch = QLatin1Char('?');
-    return text;
+    if (!HoldsUnrepresentable(text, set))
+        return text;
+    QString representable;
+    representable.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        representable += core::IsRepresentable(set, ch.unicode()) ? ch : QLatin1Char('?');
+    }
+    return representable;
 }
 
 bool HoldsUnrepresentable(const QString &text, core::CharacterSet set)
@@ -296,10 +305,12 @@ std::string_view TEdit::Utf8Text()
     return {text, size_t(Send(SCI_GETLENGTH))};
 }
 
+// A U+FEFF at the start is a character of the text: QString::fromUtf8 would drop it.
 QString TEdit::PlainText()
 {
     const std::string_view text = Utf8Text();
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 void TEdit::SetPlainText(const QString &text)
@@ -405,15 +416,33 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QString text = IsCommandChord(*event) ? QString() : ToRepresentable(event->text(), DocumentSet);
-    if (text == event->text()) {
+    const QList<uint> characters = text.toUcs4();
+    if (text == event->text() && text.size() <= 1) {
         QsciScintilla::keyPressEvent(event);
         return;
     }
-    QKeyEvent replaced(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                       event->nativeVirtualKey(), event->nativeModifiers(), text, event->isAutoRepeat(),
-                       ushort(event->count()));
-    QsciScintilla::keyPressEvent(&replaced);
-    event->setAccepted(replaced.isAccepted());
+    // Scintilla takes a key's text for one character (and throws on several that start
+    // beyond ASCII): several go in one by one. A key's character beyond U+FFFF it drops: it
+    // goes in as an input method's would.
+    const auto press = [this, event](const QString &typed) {
+        if (typed.size() > 1) {
+            QInputMethodEvent committed;
+            committed.setCommitString(typed);
+            QsciScintilla::inputMethodEvent(&committed);
+            return true;
+        }
+        QKeyEvent replaced(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                           event->nativeVirtualKey(), event->nativeModifiers(), typed, event->isAutoRepeat(),
+                           ushort(event->count()));
+        QsciScintilla::keyPressEvent(&replaced);
+        return replaced.isAccepted();
+    };
+    bool accepted = characters.isEmpty() && press(QString());
+    for (const uint character : characters) {
+        const char32_t c = character;
+        accepted = press(QString::fromUcs4(&c, 1)) || accepted;
+    }
+    event->setAccepted(accepted);
 }
 
 void TEdit::inputMethodEvent(QInputMethodEvent *event)

@@ -2,7 +2,8 @@
 #pragma once
 // The editor of the main window, on Scintilla: plain text, no lexer, kept as UTF-8. A
 // character that the document's character set cannot hold becomes "?" as it is typed,
-// composed, pasted or dropped, so what the user sees is what is saved.
+// composed, pasted or dropped, so what the user sees is what is saved; UTF-8 holds every
+// character.
 #include <Qsci/qsciscintilla.h>
 #include <QString>
 
@@ -12,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-// The text with every character that set lacks replaced by "?".
+// The text with every character that set lacks replaced by "?", one for each character.
 QString ToRepresentable(QString text, core::CharacterSet set);
 bool HoldsUnrepresentable(const QString &text, core::CharacterSet set);
 
