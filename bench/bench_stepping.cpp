@@ -87,7 +87,7 @@ double ContinuedRun(const QString &document)
             loop.quit();
         },
     };
-    if (!platform::StartStepping(*call, reports, core::CharacterSet::Ansi))
+    if (!platform::StartStepping(*call, reports, core::CharacterSet::Ansi, platform::SteppingMode::Step, {}))
         return -1;
     QTimer::singleShot(600000, &loop, &QEventLoop::quit);
     loop.exec();
@@ -121,7 +121,7 @@ std::vector<double> Steps(const QString &document, int lines)
         },
         [&](const platform::SteppingEnd &) { loop.quit(); },
     };
-    if (!platform::StartStepping(*call, reports, core::CharacterSet::Ansi))
+    if (!platform::StartStepping(*call, reports, core::CharacterSet::Ansi, platform::SteppingMode::Step, {}))
         return steps;
     QTimer::singleShot(600000, &loop, &QEventLoop::quit);
     loop.exec();

@@ -127,8 +127,12 @@ LaunchResult StepInDosBox(const LaunchRequest &request)
         return LaunchResult::TooLargeToStep;
     const auto call = PrepareDosBox({QString(), request.documentPath, request.parameter, QDir::currentPath(), true,
                                      request.closeAfterRun, request.characterSet, true, request.stops});
-    return call && StartStepping(*call, request.stepping, request.characterSet) ? Started(*call, request)
-                                                                                 : LaunchResult::Failed;
+    const SteppingMode mode = request.stops.empty() ? SteppingMode::Step
+                              : request.toLine      ? SteppingMode::ToLine
+                                                    : SteppingMode::Continue;
+    return call && StartStepping(*call, request.stepping, request.characterSet, mode, request.stops)
+               ? Started(*call, request)
+               : LaunchResult::Failed;
 }
 
 } // namespace

@@ -30,8 +30,10 @@ struct LaunchRequest {
     bool closeAfterRun = false; // "/C", else "/K"
     core::CharacterSet characterSet = core::CharacterSet::Ansi; // the document's
     // For a debug run in DOSBox's own shell: the lines (from 1) to wait before, none for
-    // every line, and who is told how the run goes.
+    // every line, and who is told how the run goes. With toLine the one line of stops is
+    // where the run is to go: the stops set during the run do not change it.
     std::vector<std::size_t> stops = {};
+    bool toLine = false;
     SteppingReports stepping = {};
     // Told once when DOSBox started without the user's DOSBox settings, which are there
     // but are no readable file: their path.

@@ -166,8 +166,10 @@ bool SwitchWaits(SteppingCopies &copies, std::size_t number, const std::vector<b
     if (number >= copies.files.size())
         return false;
     SteppedFile &file = copies.files[number];
+    // Unbuffered, each write has reached the file when it returns: a wait counts as
+    // switched only then, and one that failed is tried again by the next switch.
     QFile copy(file.copyPath);
-    if (!copy.open(QIODevice::ReadWrite))
+    if (!copy.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         return false;
     bool written = true;
     for (std::size_t i = 0; i < file.on.size() && i < on.size(); ++i) {
@@ -175,11 +177,12 @@ bool SwitchWaits(SteppingCopies &copies, std::size_t number, const std::vector<b
             continue;
         const core::WaitPoint &wait = file.copy.waits[i];
         const std::string bytes = core::WaitSwitch(wait, copies.drive, on[i]);
-        written = copy.seek(qint64(wait.offset)) && copy.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size())
-                  && written;
-        file.on[i] = on[i];
+        if (copy.seek(qint64(wait.offset)) && copy.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()))
+            file.on[i] = on[i];
+        else
+            written = false;
     }
-    return copy.flush() && written;
+    return written;
 }
 
 bool WakeWaitProgram(const QString &runFolder)

@@ -37,7 +37,8 @@ std::shared_ptr<SteppingCopies> WriteSteppingCopies(const QString &documentPath,
                                                     const QString &copyName, const std::vector<std::size_t> &stops,
                                                     core::CharacterSet characterSet);
 
-// Switches the file's waits in place, those that differ only.
+// Switches the file's waits in place, those that differ only; a wait counts as switched
+// once it is written. False when one could not be.
 bool SwitchWaits(SteppingCopies &copies, std::size_t file, const std::vector<bool> &on);
 
 // Lets the waiting wait program go on: GO.TXT is written whole, under another name first.

@@ -33,9 +33,9 @@ constexpr int DosBoxEndMs = 3000;
 // Only DOS writes the markers: DOSBox's directory cache would hide a file that the Linux
 // side made meanwhile. The Linux side writes only GO.TXT, which DOS opens by its name.
 SteppingRun::SteppingRun(std::shared_ptr<SteppingCopies> copies, SteppingReports reports,
-                         core::CharacterSet characterSet)
+                         core::CharacterSet characterSet, SteppingMode mode, std::vector<std::size_t> lines)
     : QObject(QCoreApplication::instance()), Copies(std::move(copies)), Reports(std::move(reports)),
-      CharacterSet(characterSet)
+      CharacterSet(characterSet), CurrentMode(mode), ModeLines(std::move(lines))
 {
     Process.setProcessChannelMode(QProcess::ForwardedChannels);
     Process.setStandardInputFile(QProcess::nullDevice());
@@ -51,10 +51,6 @@ SteppingRun::SteppingRun(std::shared_ptr<SteppingCopies> copies, SteppingReports
     connect(&Watcher, &QFileSystemWatcher::directoryChanged, this, &SteppingRun::ReadMarkers);
     connect(&Watcher, &QFileSystemWatcher::fileChanged, this, &SteppingRun::ReadMarkers);
     connect(&Process, &QProcess::finished, this, &SteppingRun::ProcessEnded);
-    if (!Copies->files.empty()) {
-        const std::vector<bool> &on = Copies->files.front().on;
-        CurrentMode = std::all_of(on.begin(), on.end(), [](bool waits) { return waits; }) ? Mode::Step : Mode::Continue;
-    }
 }
 
 SteppingRun::~SteppingRun()
@@ -136,8 +132,10 @@ QStringList SteppingRun::EnvironmentRows(const QByteArray &listing) const
     return rows;
 }
 
-// Every wait of every file for a step; else only the document's at the lines.
-void SteppingRun::Apply(Mode mode, const std::vector<std::size_t> &lines)
+// Every wait of every file for a step; else only the document's at the lines. A wait that
+// cannot be switched would leave DOS waiting where Tamrel does not expect it, or not where
+// it does: the run ends then. False when it has ended.
+bool SteppingRun::Apply(Mode mode, const std::vector<std::size_t> &lines)
 {
     CurrentMode = mode;
     ModeLines = lines;
@@ -146,8 +144,12 @@ void SteppingRun::Apply(Mode mode, const std::vector<std::size_t> &lines)
         std::vector<bool> on(waits.size(), mode == Mode::Step);
         if (mode != Mode::Step && file == 0)
             on = core::WaitsFor(waits, lines);
-        SwitchWaits(*Copies, file, on);
+        if (!SwitchWaits(*Copies, file, on)) {
+            Abort();
+            return false;
+        }
     }
+    return true;
 }
 
 char SteppingRun::NoteAt(std::size_t file, std::size_t line) const
@@ -166,28 +168,19 @@ void SteppingRun::GoOn()
     WakeWaitProgram(Copies->folder);
 }
 
-void SteppingRun::Step()
+void SteppingRun::ApplyAndGoOn(Mode mode, const std::vector<std::size_t> &lines)
 {
-    if (Ended)
-        return;
-    Apply(Mode::Step, {});
-    GoOn();
+    if (!Ended && Apply(mode, lines))
+        GoOn();
 }
 
-void SteppingRun::Continue(const std::vector<std::size_t> &stops)
-{
-    if (Ended)
-        return;
-    Apply(Mode::Continue, stops);
-    GoOn();
-}
+void SteppingRun::Step() { ApplyAndGoOn(Mode::Step, {}); }
+
+void SteppingRun::Continue(const std::vector<std::size_t> &stops) { ApplyAndGoOn(Mode::Continue, stops); }
 
 void SteppingRun::RunTo(std::size_t line)
 {
-    if (Ended)
-        return;
-    Apply(Mode::ToLine, line != 0 ? std::vector<std::size_t>{line} : std::vector<std::size_t>());
-    GoOn();
+    ApplyAndGoOn(Mode::ToLine, line != 0 ? std::vector<std::size_t>{line} : std::vector<std::size_t>());
 }
 
 void SteppingRun::StopsChanged(const std::vector<std::size_t> &stops)
@@ -228,11 +221,12 @@ void SteppingRun::ProcessEnded()
     deleteLater();
 }
 
-SteppingRun *StartStepping(const DosBoxCall &call, const SteppingReports &reports, core::CharacterSet characterSet)
+SteppingRun *StartStepping(const DosBoxCall &call, const SteppingReports &reports, core::CharacterSet characterSet,
+                           SteppingMode mode, const std::vector<std::size_t> &lines)
 {
     if (!call.stepping)
         return nullptr;
-    auto *run = new SteppingRun(call.stepping, reports, characterSet);
+    auto *run = new SteppingRun(call.stepping, reports, characterSet, mode, lines);
     if (!run->Start(call)) {
         delete run;
         return nullptr;

@@ -41,6 +41,10 @@ struct SteppingEnd {
     QStringList environment;
 };
 
+// Which waits of a run are on: every one (a step), the document's stops, or one line of
+// the document, which the stops set during the run leave alone.
+enum class SteppingMode { Step, Continue, ToLine };
+
 // What a stepping run tells as it goes, each from the event loop but started, which comes
 // before StartStepping returns.
 struct SteppingReports {
@@ -52,7 +56,9 @@ struct SteppingReports {
 class SteppingRun : public QObject
 {
 public:
-    SteppingRun(std::shared_ptr<SteppingCopies> copies, SteppingReports reports, core::CharacterSet characterSet);
+    // The copies' waits are switched on as mode asks at lines (the document's, from 1).
+    SteppingRun(std::shared_ptr<SteppingCopies> copies, SteppingReports reports, core::CharacterSet characterSet,
+                SteppingMode mode, std::vector<std::size_t> lines);
     ~SteppingRun() override;
 
     bool Start(const DosBoxCall &call);
@@ -72,13 +78,14 @@ public:
     void Abort();
 
 private:
-    enum class Mode { Step, Continue, ToLine };
+    using Mode = SteppingMode;
 
     QString MarkerPath(std::string_view name) const;
     void ReadMarkers();
     QStringList EnvironmentRows(const QByteArray &listing) const;
-    void Apply(Mode mode, const std::vector<std::size_t> &lines);
+    bool Apply(Mode mode, const std::vector<std::size_t> &lines);
     void GoOn();
+    void ApplyAndGoOn(Mode mode, const std::vector<std::size_t> &lines);
     char NoteAt(std::size_t file, std::size_t line) const;
     void Finish(bool completed);
     void ProcessEnded();
@@ -98,9 +105,11 @@ private:
 };
 
 // Starts a stepping job's call and keeps DOSBox until it ends, reading the markers in the
-// document's character set as DOS writes them and telling reports. The run deletes itself
+// document's character set as DOS writes them and telling reports. The run waits as mode
+// asks at lines, as its copies were written. The run deletes itself
 // when DOSBox has ended; when the program ends first, DOSBox ends with it: its drives go
 // with the program's folder of links. Nothing when DOSBox cannot be started.
-SteppingRun *StartStepping(const DosBoxCall &call, const SteppingReports &reports, core::CharacterSet characterSet);
+SteppingRun *StartStepping(const DosBoxCall &call, const SteppingReports &reports, core::CharacterSet characterSet,
+                           SteppingMode mode, const std::vector<std::size_t> &lines);
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/DesktopKeyboard.h"
 #include "platform/DosBox.h"
 #include "platform/Launch.h"
+#include "platform/SteppingFiles.h"
 #include "platform/WaitProgram.h"
 #include "tests/PinnedTexts.h"
 #include "tests/TestSupport.h"
@@ -221,6 +222,7 @@ private slots:
     void tooLargeToStep();
     void steppingJob_data();
     void steppingJob();
+    void failedSwitchIsMadeByTheNext();
     void languageFile_data();
     void languageFile();
     void userSettingsRun_data();
@@ -1075,6 +1077,26 @@ void DosBoxTest::steppingJob()
     // A document that cannot be read cannot be copied.
     job.documentPath = root + QStringLiteral("/missing.bat");
     QVERIFY(!platform::PrepareDosBox(job));
+}
+
+// A switch of waits that could not be written (a device that takes no seek or write
+// stands for the copy here) is not taken as made: the next switch to the same waits
+// writes them.
+void DosBoxTest::failedSwitchIsMadeByTheNext()
+{
+    const QString folder = testsupport::NewScratchFolder();
+    WriteFile(folder + QStringLiteral("/T.BAT"), "ECHO a\r\nECHO b\r\n");
+    const auto copies = platform::WriteSteppingCopies(folder + QStringLiteral("/T.BAT"),
+                                                      MakeFolder(folder + QStringLiteral("/run")), 'D',
+                                                      QStringLiteral("T.BAT"), {}, core::CharacterSet::Ansi);
+    QVERIFY(copies);
+    platform::SteppedFile &copy = copies->files.front();
+    const QString path = copy.copyPath;
+    copy.copyPath = QStringLiteral("/dev/full");
+    QVERIFY(!platform::SwitchWaits(*copies, 0, {false, true}));
+    copy.copyPath = path;
+    QVERIFY(platform::SwitchWaits(*copies, 0, {false, true}));
+    QCOMPARE(ReadFile(path), QByteArray("@REM D:\\W.COM W 00 0000001\r\nECHO a\r\n@D:\\W.COM     W 00 0000002\r\nECHO b\r\n"));
 }
 
 void DosBoxTest::languageFile_data()

@@ -3,6 +3,7 @@
 // test's own (Xvfb), Tamrel steps, goes on and ends the run, and the editor's mark and the
 // panel "Ablauf" follow. Keys go to DOSBox's window only where the batch file reads them.
 // Each DOSBox is bounded in time by a wrapper on PATH.
+#include "platform/DosBoxDrives.h"
 #include "tests/TestSupport.h"
 #include "tests/XServer.h"
 #include "ui/AblaufUnit.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 using testsupport::ReadFile;
@@ -91,6 +93,8 @@ private slots:
     void stepsLineByLine();
     void continuesToAStopSetDuringTheRun();
     void runsToTheCaret();
+    void runToTheCaretKeepsItsLine();
+    void unswitchableWaitAbortsTheRun();
     void abortEndsDosBox();
     void errorLevelKeepsItsMeaning();
     void stepsIntoACalledFile();
@@ -273,6 +277,44 @@ void SteppingTest::runsToTheCaret()
     QVERIFY(WaitsBefore(4, QStringLiteral("ECHO d>>OUT.TXT")));
     QCOMPARE(ReadFile(Folder + QStringLiteral("/OUT.TXT")), QByteArray("a\r\nb\r\nc\r\n"));
     QCOMPARE(DosBoxWindows().size(), 1);
+}
+
+// F4 with no run going, on a line below a stop: a stop set while the batch file runs (here
+// at its own PAUSE) does not change where the run goes; it waits at the caret's line only.
+void SteppingTest::runToTheCaretKeepsItsLine()
+{
+    UseSavedDocument(Folder + QStringLiteral("/T.BAT"),
+                     "ECHO a>OUT.TXT\r\nPAUSE\r\nECHO b>>OUT.TXT\r\nECHO c>>OUT.TXT\r\n");
+    Main->Edit->ToggleStop(0);
+    testsupport::PlaceCaret(testsupport::LineStart(3));
+    QTest::keyClick(Main->Edit, Qt::Key_F4);
+    QTRY_COMPARE_WITH_TIMEOUT(ReadFile(Folder + QStringLiteral("/OUT.TXT")), QByteArray("a\r\n"), StepMsAtMost);
+    Window = WaitForDosBoxWindow();
+    QVERIFY(!Window.isEmpty());
+    Main->Edit->ToggleStop(2);
+    PressKeys(Window, {QStringLiteral("space")});
+    QVERIFY(WaitsBefore(4, QStringLiteral("ECHO c>>OUT.TXT")));
+    QCOMPARE(ReadFile(Folder + QStringLiteral("/OUT.TXT")), QByteArray("a\r\nb\r\n"));
+}
+
+// A wait line that cannot be written (the copy made unchangeable while the run waits) ends
+// the run: DOS would never see the switch, and Tamrel would wait where DOS does not.
+void SteppingTest::unswitchableWaitAbortsTheRun()
+{
+    if (Tool("chattr").isEmpty())
+        QSKIP("chattr is not installed");
+    UseSavedDocument(Folder + QStringLiteral("/T.BAT"), "ECHO a>OUT.TXT\r\nECHO b>>OUT.TXT\r\nECHO c>>OUT.TXT\r\n");
+    QTest::keyClick(Main->Edit, Qt::Key_F7);
+    QVERIFY(WaitsBefore(1, QStringLiteral("ECHO a>OUT.TXT")));
+    const QString copy = QStringLiteral("%1/%2/T.BAT").arg(platform::Links().root.path()).arg(platform::Links().runs);
+    QVERIFY2(QFileInfo(copy).isFile(), qPrintable(copy));
+    if (QProcess::execute(Tool("chattr"), {QStringLiteral("+i"), copy}) != 0)
+        QSKIP("chattr +i is not permitted here (it needs root and a file system that has the flag)");
+    const auto writable = qScopeGuard([&copy] { QProcess::execute(Tool("chattr"), {QStringLiteral("-i"), copy}); });
+    QTest::keyClick(Main->Edit, Qt::Key_F9);
+    QVERIFY(Ends(AbortRow));
+    QVERIFY(WaitForNoDosBoxWindow());
+    QVERIFY(!QFileInfo::exists(Folder + QStringLiteral("/OUT.TXT")));
 }
 
 // Strg+F2 ends DOSBox and the run, keeping the last state; so does closing DOSBox's window.

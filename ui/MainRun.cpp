@@ -111,8 +111,8 @@ std::vector<std::size_t> Stops(const TEdit &edit)
 // Saves, then starts the interpreter on the document. A failed or cancelled save does not
 // stop the run: the save reports its own failure. A debug run that DOSBox's own shell
 // takes waits at the stops (the editor's, unless given) and is followed in the panel
-// "Ablauf".
-void RunDocument(TMain &main, bool debugRun, std::optional<std::vector<std::size_t>> stops = std::nullopt)
+// "Ablauf". A line to run to is where the run waits, whatever the stops.
+void RunDocument(TMain &main, bool debugRun, std::optional<std::size_t> toLine = std::nullopt)
 {
     main.TBSpeichernClick();
     platform::LaunchRequest request{Interpreter,      DocumentPath, StartParameter, InterpreterFolder(),
@@ -121,7 +121,8 @@ void RunDocument(TMain &main, bool debugRun, std::optional<std::vector<std::size
         platform::ShowInformation(&main, SettingsUnreadable.arg(settingsFile));
     };
     if (debugRun) {
-        request.stops = stops ? *stops : Stops(*main.Edit);
+        request.stops = toLine ? std::vector<std::size_t>{*toLine} : Stops(*main.Edit);
+        request.toLine = toLine.has_value();
         request.stepping = main.Ablauf->Follow();
     }
     RecordLaunch(request);
@@ -159,7 +160,7 @@ void TMain::MBisEinfuegemarkeClick()
     if (Ablauf->LaufAktiv())
         Ablauf->BisZurEinfuegemarke();
     else
-        RunDocument(*this, true, std::vector<std::size_t>{std::size_t(Edit->CaretLine()) + 1});
+        RunDocument(*this, true, std::size_t(Edit->CaretLine()) + 1);
 }
 
 void TMain::MAbbrechenClick() { Ablauf->Abbrechen(); }
