@@ -429,7 +429,7 @@ void HelpTest::installedLayout()
     const QString installed = prefix + QStringLiteral("/bin/tamrel");
     QVERIFY(QFileInfo(installed).isExecutable());
     QCOMPARE(testsupport::ReadFile(prefix + QStringLiteral("/share/tamrel/Tamrel.hlp")),
-             testsupport::ReadFile(SourceHelpFile()));
+             testsupport::ReadFile(QFileInfo(program).absolutePath() + QStringLiteral("/Tamrel.hlp")));
     QVERIFY(!QFile::exists(prefix + QStringLiteral("/bin/Tamrel.hlp")));
     const QImage icon(prefix + QStringLiteral("/share/icons/hicolor/32x32/apps/tamrel.png"));
     QCOMPARE(icon.size(), QSize(32, 32));

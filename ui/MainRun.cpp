@@ -39,14 +39,6 @@ const QString QuoteInDocumentFolder = QStringLiteral(
     "Aufruf des Befehlsinterpreters beenden. Bitte benennen Sie den Ordner um, oder speichern Sie die "
     "Datei mit \"Speichern unter...\" in einem Ordner ohne Anführungszeichen im Pfad.");
 
-// The alternative interpreters may live in a folder of their own, looked in before PATH.
-QString InterpreterFolder()
-{
-    const bool alternative = Interpreter == QLatin1String(core::InterpreterNames[1])
-                             || Interpreter == QLatin1String(core::InterpreterNames[2]);
-    return alternative && QFileInfo(InterpreterPath).isDir() ? InterpreterPath : QString();
-}
-
 // What the information box after the launch error says, by the launch's result. A result
 // not listed has no such box.
 struct LaunchHint {

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The batch check's characters: those DOS shows otherwise than the editor, and the text
+// after the end of the file.
+#include "core/BatchScan.h"
+
+#include <algorithm>
+
+namespace core::batch {
+namespace {
+
+// Byte 0xFF, DOS's invisible blank ("ECHO ÿ" prints an empty line): put there on purpose.
+constexpr char32_t DosBlank = 0x00A0;
+// Box-drawing characters in a row, more than a Windows text has.
+constexpr size_t BoxRun = 3;
+
+// What DOS shows for a character that Windows writes as its byte in Windows-1252.
+char32_t ShownByDos(char32_t c)
+{
+    const int byte = c < 0x10000 ? UnicodeToAnsi(char16_t(c)) : -1;
+    return byte < 0 ? U'?' : ByteToUnicode(CharacterSet::Oem850, (unsigned char)byte);
+}
+
+bool IsLetter(char32_t c)
+{
+    return (c < 0x80 && IsAsciiLetter(char(c))) || c == 0xAA || c == 0xB5 || c == 0xBA
+           || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x370 && c <= 0x3FF);
+}
+
+bool IsBox(char32_t c) { return c >= 0x2500 && c <= 0x259F; }
+
+// Where text read as Windows-1252 shows signs of DOS text: a character between two letters
+// that is a letter in DOS and none in Windows ("l„uft"), or a row of characters that DOS
+// shows as box drawing ("ÉÍÍÍ»"). None when there is no such place.
+size_t DosSignAt(std::string_view text)
+{
+    char32_t before = 0;
+    size_t boxes = 0;
+    size_t boxStart = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = i;
+        const char32_t c = NextCharacter(text, i);
+        if (c < 0x80) {
+            before = c;
+            boxes = 0;
+            continue;
+        }
+        const char32_t shown = ShownByDos(c);
+        if (IsBox(shown)) {
+            boxStart = boxes++ == 0 ? at : boxStart;
+            if (boxes == BoxRun)
+                return boxStart;
+        } else {
+            boxes = 0;
+        }
+        if (IsLetter(before) && !IsLetter(c) && IsLetter(shown) && i < text.size()) {
+            size_t next = i;
+            if (IsLetter(NextCharacter(text, next)))
+                return at;
+        }
+        before = c;
+    }
+    return None;
+}
+
+// The first character of the line outside ASCII that DOS shows otherwise.
+size_t FirstForeignAt(std::string_view line, bool utf8)
+{
+    for (size_t i = 0; i < line.size();) {
+        const size_t at = i;
+        if ((unsigned char)line[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const char32_t c = NextCharacter(line, i);
+        if (utf8 || ShownByDos(c) != DosBlank)
+            return at;
+    }
+    return None;
+}
+
+} // namespace
+
+ForeignLines::ForeignLines(std::vector<BatchFinding> &all, std::string_view text, const CheckOptions &options)
+    : All(all)
+{
+    if (options.Utf8)
+        Documents = Kind::Utf8;
+    else if (options.Set == CharacterSet::Ansi)
+        Documents = DosSignAt(text) == None ? Kind::Windows : Kind::DosText;
+}
+
+size_t ForeignLines::Reported(std::string_view line) const
+{
+    switch (Documents) {
+    case Kind::Windows:
+        return FirstForeignAt(line, false);
+    case Kind::Utf8:
+        return FirstForeignAt(line, true);
+    case Kind::DosText:
+        return DosSignAt(line);
+    case Kind::None:
+        break;
+    }
+    return None;
+}
+
+void ForeignLines::Add(std::string_view line, LineFindings &findings)
+{
+    if (Documents == Kind::None)
+        return;
+    const size_t at = Reported(line);
+    if (at == None)
+        return;
+    if (First != None) {
+        ++All[First].Count;
+        return;
+    }
+    const BatchProblem problem = Documents == Kind::Utf8      ? BatchProblem::Utf8Characters
+                                 : Documents == Kind::DosText ? BatchProblem::DosTextAsWindows
+                                                              : BatchProblem::ForeignCharacters;
+    size_t end = at;
+    const char32_t c = NextCharacter(line, end);
+    BatchFinding finding = findings.Found(problem, line.substr(at, end - at));
+    finding.Shown = Documents == Kind::Utf8 ? c : ShownByDos(c);
+    const size_t before = All.size();
+    findings.Add(finding);
+    if (All.size() > before)
+        First = before;
+}
+
+std::string_view TextAfterEnd(std::string_view whole, size_t end)
+{
+    for (size_t i = end; i < whole.size(); ++i) {
+        const char c = whole[i];
+        if (c == EndOfFile || c == '\0' || IsBlank(c) || c == '\r' || c == '\n')
+            continue;
+        if (whole.substr(i, 3) == "\xE2\x80\xA9") {
+            i += 2;
+            continue;
+        }
+        return whole.substr(i);
+    }
+    return {};
+}
+
+size_t LineNumberAt(std::string_view text, size_t offset)
+{
+    const std::string_view before = text.substr(0, offset);
+    size_t line = 1 + size_t(std::count(before.begin(), before.end(), '\n'));
+    for (size_t at = before.find("\xE2\x80\xA9"); at != None; at = before.find("\xE2\x80\xA9", at + 3))
+        ++line;
+    return line;
+}
+
+} // namespace core::batch
