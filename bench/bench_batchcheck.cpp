@@ -113,15 +113,16 @@ void MeasureWindow(const char *name, const QString &text)
     Main->Edit->SetModified(false);
 }
 
-// The process's peak of resident memory so far (VmHWM), in MB.
-double PeakMegabytes()
+// The process's peak of resident memory so far (VmHWM), or with "VmRSS:" its resident
+// memory now, in MB.
+double PeakMegabytes(const QByteArray &field = "VmHWM:")
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
 }
 
@@ -141,11 +142,14 @@ int MeasurePeak()
         return 1;
     QApplication::processEvents();
     const double before = PeakMegabytes();
+    const double residentBefore = PeakMegabytes("VmRSS:");
     Main->MPruefenClick();
     QApplication::processEvents();
     const double after = PeakMegabytes();
-    std::printf("F8 on 50 MB: peak %.0f MB before, %.0f MB after (+%.1f %%), %d rows\n", before, after,
-                (after - before) / before * 100.0, Main->Pruefergebnis->PruefListe->count());
+    std::printf("F8 on 50 MB: peak %.0f MB before, %.0f MB after (+%.1f %%); resident %.0f MB before, %.0f MB after; "
+                "%d rows\n",
+                before, after, (after - before) / before * 100.0, residentBefore, PeakMegabytes("VmRSS:"),
+                Main->Pruefergebnis->PruefListe->count());
     Main->Edit->SetModified(false);
     return 0;
 }

@@ -80,7 +80,7 @@ size_t FirstForeignAt(std::string_view line, bool utf8)
 
 } // namespace
 
-ForeignLines::ForeignLines(std::vector<BatchFinding> &all, std::string_view text, const CheckOptions &options)
+ForeignLines::ForeignLines(BatchFindings &all, std::string_view text, const CheckOptions &options)
     : All(all)
 {
     if (options.Utf8)

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
 
 namespace core {
 namespace batch {
@@ -80,7 +79,7 @@ BatchFinding LineFindings::Found(BatchProblem problem, std::string_view subject)
     BatchFinding finding;
     finding.Problem = problem;
     if (!subject.empty()) {
-        finding.Subject = {size_t(subject.data() - Text.data()), std::uint32_t(subject.size())};
+        finding.Subject = {std::uint32_t(subject.data() - Text.data()), std::uint32_t(subject.size())};
         if (subject.data() >= Line.data() && subject.data() <= Line.data() + Line.size())
             finding.Column = std::uint32_t(CharacterCount(Line.substr(0, size_t(subject.data() - Line.data()))) + 1);
     }
@@ -101,7 +100,7 @@ void LineFindings::Add(BatchFinding finding)
         return;
     }
     Seen |= bit;
-    finding.Line = Number;
+    finding.Line = std::uint32_t(Number);
     All.push_back(finding);
 }
 
@@ -121,46 +120,38 @@ constexpr std::string_view ParagraphSeparator = "\xE2\x80\xA9";
 constexpr std::string_view FourDosTextCommands[] = {"ECHO",   "ECHOS",  "ECHOERR", "ECHOSERR", "SCREEN",
                                                     "SCRPUT", "VSCRPUT", "INPUT",  "INKEY"};
 
-// The first eight characters of a label in capitals, blank-padded: what MS-DOS compares.
-using LabelKey = std::array<char32_t, LabelSignificance>;
+// The first eight characters of a label in capitals, blank-padded, one byte each as DOS
+// holds them: what MS-DOS compares.
+using LabelKey = std::uint64_t;
 
 LabelKey KeyOf(std::string_view name)
 {
-    LabelKey key;
-    key.fill(U' ');
+    LabelKey key = 0;
     size_t at = 0;
-    for (size_t k = 0; k < key.size() && at < name.size(); ++k)
-        key[k] = Capital(NextCharacter(name, at));
+    for (size_t k = 0; k < LabelSignificance; ++k) {
+        char32_t c = at < name.size() ? Capital(NextCharacter(name, at)) : U' ';
+        if (c >= 0x100) {
+            const int byte = c < 0x10000 ? UnicodeToAnsi(char16_t(c)) : -1;
+            c = byte < 0 ? U'?' : char32_t(byte);
+        }
+        key = (key << 8) | c;
+    }
     return key;
 }
 
-constexpr std::uint64_t HashStart = 14695981039346656037ull;
-constexpr std::uint64_t HashFactor = 1099511628211ull;
-
-struct LabelKeyHash {
-    size_t operator()(const LabelKey &key) const
-    {
-        std::uint64_t hash = HashStart;
-        for (const char32_t c : key)
-            hash = (hash ^ c) * HashFactor;
-        return size_t(hash);
+// Names ordered as DOS tells them apart: without regard to case.
+int CompareIgnoringCase(std::string_view a, std::string_view b)
+{
+    size_t i = 0;
+    size_t k = 0;
+    while (i < a.size() && k < b.size()) {
+        const char32_t x = Capital(NextCharacter(a, i));
+        const char32_t y = Capital(NextCharacter(b, k));
+        if (x != y)
+            return x < y ? -1 : 1;
     }
-};
-
-// Whole names, compared as DOS compares them: without regard to case.
-struct NameHash {
-    size_t operator()(std::string_view name) const
-    {
-        std::uint64_t hash = HashStart;
-        for (size_t at = 0; at < name.size();)
-            hash = (hash ^ Capital(NextCharacter(name, at))) * HashFactor;
-        return size_t(hash);
-    }
-};
-
-struct NameEqual {
-    bool operator()(std::string_view a, std::string_view b) const { return EqualIgnoringCase(a, b); }
-};
+    return i < a.size() ? 1 : k < b.size() ? -1 : 0;
+}
 
 enum class LineKind { Comment, Remark, Label, Command };
 
@@ -204,33 +195,72 @@ void ForEachLine(std::string_view text, Visit &&visit)
     visit(text.substr(start), number);
 }
 
+// A label in 24 bytes: a large file may have a label on every fourth line.
 struct Label {
-    std::string_view Name;
-    size_t Line = 0;
-    bool Named = false; // a jump names it
+    LabelKey Key = 0;
+    std::uint32_t Line = 0;
+    std::uint32_t NameAt = 0; // where its name stands in the text
+    std::uint32_t NameSize = 0;
+    bool Named = false;       // a jump names it
 };
 
-struct Labels {
-    std::unordered_map<LabelKey, Label, LabelKeyHash> ByKey;                   // what MS-DOS's GOTO finds
-    std::unordered_map<std::string_view, Label, NameHash, NameEqual> ByName;   // what the others find
-};
-
-// The first label of each key and of each name, as GOTO searches from the top of the file.
-Labels CollectLabels(std::string_view text)
+// The first label of each name (what FreeDOS's and 4DOS's GOTO find) and of each key (what
+// MS-DOS's finds), as GOTO searches from the top of the file; sorted, for binary search.
+class Labels
 {
-    Labels labels;
-    ForEachLine(text, [&](std::string_view line, size_t number) {
-        const LineStart start = Classify(line);
-        if (start.Kind != LineKind::Label)
-            return;
-        const std::string_view name = LabelName(line, start.At);
-        if (name.empty())
-            return;
-        labels.ByKey.try_emplace(KeyOf(name), Label{name, number});
-        labels.ByName.try_emplace(name, Label{name, number});
-    });
-    return labels;
-}
+public:
+    explicit Labels(std::string_view text) : Text(text)
+    {
+        ForEachLine(text, [&](std::string_view line, size_t number) {
+            const LineStart start = Classify(line);
+            if (start.Kind != LineKind::Label)
+                return;
+            const std::string_view name = LabelName(line, start.At);
+            if (!name.empty())
+                ByName.push_back({KeyOf(name), std::uint32_t(number), std::uint32_t(name.data() - text.data()),
+                                  std::uint32_t(name.size())});
+        });
+        // Stable: of labels alike, the first stays first and is kept.
+        std::stable_sort(ByName.begin(), ByName.end(),
+                         [&](const Label &a, const Label &b) { return CompareIgnoringCase(NameOf(a), NameOf(b)) < 0; });
+        ByName.erase(std::unique(ByName.begin(), ByName.end(),
+                                 [&](const Label &a, const Label &b) { return EqualIgnoringCase(NameOf(a), NameOf(b)); }),
+                     ByName.end());
+        ByName.shrink_to_fit();
+        ByKey.resize(ByName.size());
+        for (size_t i = 0; i < ByKey.size(); ++i)
+            ByKey[i] = std::uint32_t(i);
+        std::sort(ByKey.begin(), ByKey.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return ByName[a].Key != ByName[b].Key ? ByName[a].Key < ByName[b].Key : ByName[a].Line < ByName[b].Line;
+        });
+        ByKey.erase(std::unique(ByKey.begin(), ByKey.end(),
+                                [&](std::uint32_t a, std::uint32_t b) { return ByName[a].Key == ByName[b].Key; }),
+                    ByKey.end());
+    }
+
+    std::string_view NameOf(const Label &label) const { return Text.substr(label.NameAt, label.NameSize); }
+
+    Label *Named(std::string_view name)
+    {
+        const auto found = std::lower_bound(ByName.begin(), ByName.end(), name, [&](const Label &label, std::string_view n) {
+            return CompareIgnoringCase(NameOf(label), n) < 0;
+        });
+        return found != ByName.end() && EqualIgnoringCase(NameOf(*found), name) ? &*found : nullptr;
+    }
+    const Label *Named(std::string_view name) const { return const_cast<Labels *>(this)->Named(name); }
+
+    const Label *WithKey(LabelKey key) const
+    {
+        const auto found = std::lower_bound(ByKey.begin(), ByKey.end(), key,
+                                            [&](std::uint32_t label, LabelKey k) { return ByName[label].Key < k; });
+        return found != ByKey.end() && ByName[*found].Key == key ? &ByName[*found] : nullptr;
+    }
+
+private:
+    std::string_view Text;
+    std::vector<Label> ByName;
+    std::vector<std::uint32_t> ByKey; // into ByName
+};
 
 // 4DOS's GOTO and GOSUB at p: switches skipped, a leading "@" or ":" and trailing ":", "=",
 // "+", "[" or "/" dropped, the first word delimited by blanks.
@@ -259,23 +289,23 @@ void CheckJump(const Jump &jump, Labels &labels, LineFindings &findings)
     // A target built from variables cannot be known here.
     if (jump.Target.empty() || jump.Target.find('%') != None)
         return;
-    const auto named = labels.ByName.find(jump.Target);
-    if (named != labels.ByName.end())
-        named->second.Named = true;
+    Label *named = labels.Named(jump.Target);
+    if (named)
+        named->Named = true;
     if (findings.Dialect == BatchDialect::FourDos) {
         // 4DOS ends the file at GOTO EOF where no label EOF stands.
-        if (named == labels.ByName.end() && !EqualIgnoringCase(jump.Target, "EOF"))
+        if (!named && !EqualIgnoringCase(jump.Target, "EOF"))
             findings.Add(BatchProblem::MissingLabel, jump.Target);
         return;
     }
-    const auto label = labels.ByKey.find(KeyOf(jump.Target));
-    if (label == labels.ByKey.end()) {
+    const Label *label = labels.WithKey(KeyOf(jump.Target));
+    if (!label) {
         const bool endOfFile = jump.Colon && EqualIgnoringCase(jump.Target, "EOF");
         findings.Add(endOfFile ? BatchProblem::GotoEof : BatchProblem::MissingLabel, jump.Target);
-    } else if (!EqualIgnoringCase(label->second.Name, jump.Target)) {
+    } else if (!EqualIgnoringCase(labels.NameOf(*label), jump.Target)) {
         BatchFinding finding = findings.Found(BatchProblem::ReachesOtherLabel, jump.Target);
-        finding.Other = findings.Found(BatchProblem::ReachesOtherLabel, label->second.Name).Subject;
-        finding.OtherLine = std::uint32_t(label->second.Line);
+        finding.Other = {label->NameAt, label->NameSize};
+        finding.OtherLine = label->Line;
         findings.Add(finding);
     }
 }
@@ -315,12 +345,12 @@ void CheckLabel(std::string_view line, size_t at, size_t number, const Labels &l
     const std::string_view name = LabelName(line, at);
     if (name.empty())
         return;
-    const Label &first = labels.ByName.at(name);
+    const Label &first = *labels.Named(name);
     if (first.Line == number)
         return;
     BatchFinding finding = findings.Found(BatchProblem::SameLabel, name);
-    finding.Other = findings.Found(BatchProblem::SameLabel, first.Name).Subject;
-    finding.OtherLine = std::uint32_t(first.Line);
+    finding.Other = {first.NameAt, first.NameSize};
+    finding.OtherLine = first.Line;
     findings.Add(finding);
 }
 
@@ -360,16 +390,16 @@ size_t OffsetOfCharacter(std::string_view line, size_t count)
 
 // Findings of labels defined twice that no jump names are no findings: such lines are
 // often comments.
-void DropUnnamedSameLabels(std::vector<BatchFinding> &all, std::string_view text, const Labels &labels)
+void DropUnnamedSameLabels(BatchFindings &all, std::string_view text, const Labels &labels)
 {
     std::erase_if(all, [&](const BatchFinding &finding) {
-        return finding.Problem == BatchProblem::SameLabel && !labels.ByName.at(SubjectOf(text, finding)).Named;
+        return finding.Problem == BatchProblem::SameLabel && !labels.Named(SubjectOf(text, finding))->Named;
     });
 }
 
 // A file with many of cmd.exe's constructs that no DOS knows is cmd.exe's: one row says so.
 // FreeDOS's own scripts use those FreeDOS knows.
-void AddCmdScriptRow(std::vector<BatchFinding> &all, std::uint64_t silenced)
+void AddCmdScriptRow(BatchFindings &all, std::uint64_t silenced)
 {
     const auto cmd = size_t(std::count_if(all.begin(), all.end(), [](const BatchFinding &finding) {
         return RuleOf(finding.Problem).CmdExe && !RuleOf(finding.Problem).FreeDosKnows;
@@ -439,13 +469,13 @@ BatchDialect DialectOf(std::string_view interpreter)
     return interpreter == DosBoxShellName ? BatchDialect::DosBox : BatchDialect::CommandCom;
 }
 
-std::vector<BatchFinding> CheckBatchFile(std::string_view whole, const CheckOptions &options)
+BatchFindings CheckBatchFile(std::string_view whole, const CheckOptions &options)
 {
     const size_t end = std::min(whole.find(EndOfFile), whole.size());
     const std::string_view text = whole.substr(0, end);
     const bool fourDos = options.Dialect == BatchDialect::FourDos;
-    Labels labels = CollectLabels(text);
-    std::vector<BatchFinding> all;
+    Labels labels(text);
+    BatchFindings all;
     LineFindings findings(all, whole, options.Dialect);
     ForeignLines foreign(all, text, options);
     std::vector<BatchFinding> found;    // check 4 while the command is read

@@ -10,6 +10,7 @@
 // UTF-8.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,15 +90,16 @@ inline constexpr std::size_t MaxFourDosLine = 511;
 // be cmd.exe's.
 inline constexpr std::size_t CmdScriptThreshold = 5;
 
-// A stretch of the checked text: bytes from At.
+// A stretch of the checked text: bytes from At. The editor holds less than 2 GB.
 struct TextSpan {
-    std::size_t At = 0;
+    std::uint32_t At = 0;
     std::uint32_t Size = 0;
     bool empty() const { return Size == 0; }
 };
 
+// Small, as a large file may have a finding on every other line.
 struct BatchFinding {
-    std::size_t Line = 0;       // from 1; a finding about the whole file stands on line 1
+    std::uint32_t Line = 0;     // from 1; a finding about the whole file stands on line 1
     TextSpan Subject;           // the label, word, construct or character as written
     TextSpan Other;             // the label that a jump reaches or a label repeats
     std::uint32_t Column = 1;   // from 1, in characters of the line (a tab is one), where Subject starts
@@ -114,11 +116,14 @@ struct CheckOptions {
     bool Utf8 = false;                     // the document is UTF-8 on disk; Set is then not used
 };
 
+// In blocks rather than one piece, so that many findings need no copy as they grow.
+using BatchFindings = std::deque<BatchFinding>;
+
 // Every finding, in line order and within a line by check; a finding about the whole file
 // comes first. Nothing after a Ctrl+Z is checked, as MS-DOS reads no further. Findings
 // silenced by "REM tamrel: aus=CODE,..." comments are left out. One pass over the lines
 // for the labels and one for the rest: linear in the text.
-std::vector<BatchFinding> CheckBatchFile(std::string_view text, const CheckOptions &options);
+BatchFindings CheckBatchFile(std::string_view text, const CheckOptions &options);
 
 // The finding's subject and other label as written.
 inline std::string_view SubjectOf(std::string_view text, const BatchFinding &finding)

@@ -155,7 +155,8 @@ constexpr BatchRule Rules[] = {
      "CLS & DIR", "CLS"},
     {BatchProblem::StartCommand, "TB324", Severity::Fehler, InDos, true, false, "START",
      "START kennt kein DOS, nur cmd.exe und Windows: DOS sucht ein Programm START und meldet „Befehl oder "
-     "Dateiname nicht gefunden“. Unter DOS ruft man das Programm selbst auf.",
+     "Dateiname nicht gefunden“, wenn keines im Ordner oder im Pfad liegt. Unter DOS ruft man das Programm "
+     "selbst auf.",
      "START EDIT LIESMICH.TXT", "EDIT LIESMICH.TXT"},
     {BatchProblem::DelSwitch, "TB325", Severity::Fehler, InDos, true, false, "Schalter von cmd.exe bei DEL",
      "DEL {subject} kennt nur cmd.exe: MS-DOS kennt bei DEL und ERASE nur /P, FreeDOS /P und /V; sie melden "

@@ -108,7 +108,7 @@ inline bool IsSwitchAt(std::string_view line, size_t p, char letter)
 class LineFindings
 {
 public:
-    LineFindings(std::vector<BatchFinding> &all, std::string_view text, BatchDialect dialect)
+    LineFindings(BatchFindings &all, std::string_view text, BatchDialect dialect)
         : Dialect(dialect), All(all), Text(text)
     {
     }
@@ -125,7 +125,7 @@ public:
     BatchDialect Dialect;
 
 private:
-    std::vector<BatchFinding> &All;
+    BatchFindings &All;
     std::string_view Text;
     std::string_view Line;
     size_t Number = 0;
@@ -196,14 +196,14 @@ private:
 class ForeignLines
 {
 public:
-    ForeignLines(std::vector<BatchFinding> &all, std::string_view text, const CheckOptions &options);
+    ForeignLines(BatchFindings &all, std::string_view text, const CheckOptions &options);
     void Add(std::string_view line, LineFindings &findings);
 
 private:
     enum class Kind { None, Windows, DosText, Utf8 };
     size_t Reported(std::string_view line) const;
 
-    std::vector<BatchFinding> &All;
+    BatchFindings &All;
     Kind Documents = Kind::None;
     size_t First = None;
 };

@@ -38,8 +38,8 @@ std::string Separated(std::string_view text)
 }
 
 // The same findings, their subjects compared by their text.
-bool SameFindings(const std::vector<core::BatchFinding> &a, std::string_view textA,
-                  const std::vector<core::BatchFinding> &b, std::string_view textB)
+bool SameFindings(const core::BatchFindings &a, std::string_view textA, const core::BatchFindings &b,
+                  std::string_view textB)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](const core::BatchFinding &x, const core::BatchFinding &y) {
         return x.Line == y.Line && x.Problem == y.Problem && x.Column == y.Column
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (const core::CheckOptions options : {core::CheckOptions{dialect, core::CharacterSet::Ansi, false},
                                                  core::CheckOptions{dialect, core::CharacterSet::Oem850, false},
                                                  core::CheckOptions{dialect, core::CharacterSet::Ansi, true}}) {
-            const std::vector<core::BatchFinding> findings = core::CheckBatchFile(text, options);
+            const core::BatchFindings findings = core::CheckBatchFile(text, options);
             std::size_t previous = 1;
             for (std::size_t i = 0; i < findings.size(); ++i) {
                 const core::BatchFinding &finding = findings[i];
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 Require(!message.empty() && (braces || message.find('{') == std::string::npos), "messages filled in");
             }
             if (plainLines) {
-                const std::vector<core::BatchFinding> again = core::CheckBatchFile(separated, options);
+                const core::BatchFindings again = core::CheckBatchFile(separated, options);
                 Require(SameFindings(findings, text, again, separated), "paragraph separators part lines as line breaks do");
             }
         }

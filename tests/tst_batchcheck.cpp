@@ -273,8 +273,9 @@ void BatchCheckTest::findings_data()
         << Dos << "# Sicherung\n  // Sicherung\n;DEL *.BAK\n@# x" << QStringList{"1:TB206 #", "2:TB206 //", "3:TB207 ;", "4:TB206 #"};
     QTest::newRow("#, // and ; further in the line") << Dos << "ECHO # // ;\nCOPY A;B C\n::# x\nREM // x" << QStringList();
     QTest::newRow("START") << Dos << "START EDIT A.TXT\nIF EXIST A.TXT start /w x" << QStringList{"1:TB324 START", "2:TB324 start"};
-    QTest::newRow("START in a word or a text")
-        << Dos << "STARTUP.BAT\nECHO START\nCALL START2\nSET START=1" << QStringList();
+    // A bare START is a game's own START.EXE or START.BAT.
+    QTest::newRow("START in a word or a text, or alone")
+        << Dos << "STARTUP.BAT\nECHO START\nCALL START2\nSET START=1\nSTART\n@start >NUL" << QStringList();
     QTest::newRow("DEL and RD with cmd.exe's switches")
         << Dos << "DEL /Q *.TMP\nERASE A.TXT /s\ndel /F x\nDEL /A:H x\nDEL /AH x\nRD /S /Q C:\\ALT\nrmdir /q X"
         << QStringList{"1:TB325 /Q", "2:TB325 /s", "3:TB325 /F", "4:TB325 /A", "5:TB325 /A", "6:TB326 /S", "7:TB326 /q"};
@@ -489,7 +490,7 @@ void BatchCheckTest::ruleExamples()
     const core::BatchRule &checked = core::BatchRules()[size_t(rule)];
     const core::CheckOptions options = core::ExampleOptions(checked, core::BatchDialect(dialect));
     const auto gives = [&](std::string_view text) {
-        const std::vector<core::BatchFinding> findings = core::CheckBatchFile(text, options);
+        const core::BatchFindings findings = core::CheckBatchFile(text, options);
         return std::any_of(findings.begin(), findings.end(),
                            [&](const core::BatchFinding &finding) { return finding.Problem == checked.Problem; });
     };

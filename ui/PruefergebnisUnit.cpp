@@ -68,7 +68,7 @@ void TPruefergebnis::Pruefen()
     core::CheckOptions options;
     options.Dialect = CheckedDialect();
     options.Set = DocumentCharacterSet;
-    const std::vector<core::BatchFinding> findings = core::CheckBatchFile(text, options);
+    const core::BatchFindings findings = core::CheckBatchFile(text, options);
     FindingLines.clear();
     FindingLines.reserve(findings.size());
     for (const core::BatchFinding &finding : findings)
