@@ -515,8 +515,10 @@ BatchFindings CheckBatchFile(std::string_view whole, const CheckOptions &options
     DropUnnamedSameLabels(all, whole, labels);
     if (const std::string_view after = TextAfterEnd(whole, end); !after.empty()) {
         const size_t at = size_t(after.data() - whole.data());
-        const size_t lineStart = whole.rfind('\n', at);
-        findings.Start(whole.substr(lineStart == None ? 0 : lineStart + 1), LineNumberAt(whole, at), silencer.ForFile());
+        const size_t newline = at == 0 ? None : whole.rfind('\n', at - 1);
+        const size_t separator = at == 0 ? None : whole.rfind(ParagraphSeparator, at - 1);
+        const size_t lineStart = std::max(newline == None ? 0 : newline + 1, separator == None ? 0 : separator + 3);
+        findings.Start(whole.substr(lineStart), LineNumberAt(whole, at), silencer.ForFile());
         findings.Add(BatchProblem::TextAfterEnd, after.substr(0, 1));
     }
     if (!fourDos)
