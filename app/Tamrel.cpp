@@ -7,6 +7,8 @@
 #include "core/DocumentText.h"
 #include "core/StartArguments.h"
 #include "platform/HelpViewer.h"
+#include "platform/RunFolders.h"
+#include "platform/RunKeeper.h"
 #include "ui/DocumentSize.h"
 #include "ui/Startup.h"
 
@@ -65,10 +67,14 @@ std::string Refusal(const std::string &file, core::BatchDialect dialect, std::op
             if (const std::optional<std::string> bytes = ReadBytes(path, size)) {
                 CheckedText checked;
                 checked.Options.Dialect = dialect;
-                checked.Options.Set = core::GuessCharacterSet(*bytes);
-                checked.Text.resize(bytes->size() * 3);
+                std::string_view view(*bytes);
+                checked.Options.Set = core::GuessCharacterSet(view);
+                checked.Options.Utf8 = checked.Options.Set == core::CharacterSet::Utf8;
+                // A byte-order mark is no part of the text, as the editor shows it.
+                view.remove_prefix(core::ByteOrderMarkLength(view, checked.Options.Set));
+                checked.Text.resize(view.size() * 3);
                 bool afterCr = false;
-                checked.Text.resize(core::DecodeDocumentUtf8(*bytes, checked.Text.data(), checked.Options.Set, afterCr));
+                checked.Text.resize(core::DecodeDocumentUtf8(view, checked.Text.data(), checked.Options.Set, afterCr));
                 read = std::move(checked);
             }
         }
@@ -139,6 +145,11 @@ int main(int argc, char *argv[])
     case core::StartAction::Run:
         break;
     }
+
+    // The keeper of the runs that may outlive the program is forked while the program is
+    // small and has one thread; folders that earlier programs left behind go.
+    platform::StartRunKeeper();
+    platform::RemoveLeftFolders();
 
     // The toolkit sees the program name and its own options only.
     std::vector<std::string> toolkitArguments = start.ToolkitArguments;

@@ -4,11 +4,10 @@
 // all; and one line of 50 MB full of "%" and quotes. Then "Batchdatei prüfen" in the main
 // window on the largest document it opens (32 MB), rows and all. With "--peak", the rise
 // of the peak memory that F8 causes on a 50 MB file, in a process of its own.
+#include "bench/BenchProgram.h"
 #include "core/BatchCheck.h"
 #include "ui/MainUnit.h"
 #include "ui/PruefergebnisUnit.h"
-#include "tests/TestSupport.h"
-#include "ui/Startup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -160,32 +159,17 @@ int main(int argc, char *argv[])
 {
     const bool peak = argc > 1 && qstrcmp(argv[1], "--peak") == 0;
     if (peak) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        testsupport::IsolateEnvironment();
-        testsupport::WriteValidConfiguration();
-        QApplication app(argc, argv);
-        InitialiseApplication(app);
-        CreateForms();
+        BenchProgram program(argc, argv);
         Main->show();
-        const int status = MeasurePeak();
-        DestroyForms();
-        return status;
+        return MeasurePeak();
     }
     MeasureCore("50 MB, labels every 13 lines", UsualLines(FileSize));
     MeasureCore("50 MB, 30 labels", UsualLines(FileSize, 10));
     MeasureCore("one line of 50 MB", OneLongLine(FileSize));
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    testsupport::IsolateEnvironment();
-    testsupport::WriteValidConfiguration();
-    QApplication app(argc, argv);
-    InitialiseApplication(app);
-    CreateForms();
+    BenchProgram program(argc, argv);
     Main->show();
     MeasureWindow("F8, 32 MB of usual lines", UsualLines(32 * 1024 * 1024 - 1000));
     MeasureWindow("F8, one line of 4 MB", OneLongLine(4 * 1024 * 1024));
-    DestroyForms();
     return 0;
 }

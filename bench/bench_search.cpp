@@ -4,13 +4,13 @@
 // every line, and its undo and redo; typing at the end before and after. The goal: each about a
 // second or less for 30 MB. A text just under 1 MB shows the same for small documents.
 // Usage: bench_search
-#include "tests/TestSupport.h"
+#include "bench/BenchProgram.h"
 #include "ui/editor/EditSearch.h"
 #include "ui/MainUnit.h"
-#include "ui/Startup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTest>
 
 #include <cstdio>
 
@@ -98,17 +98,8 @@ void RunCase(qsizetype bytes)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    testsupport::IsolateEnvironment();
-    testsupport::WriteValidConfiguration();
-
-    QApplication app(argc, argv);
-    InitialiseApplication(app);
-    CreateForms();
+    BenchProgram program(argc, argv);
     for (const qsizetype bytes : {qsizetype(1'000'000), qsizetype(30'000'000)})
         RunCase(bytes);
-    Main->Edit->SetModified(false);
-    DestroyForms();
     return 0;
 }

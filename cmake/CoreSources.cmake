@@ -9,6 +9,8 @@ set(TAMREL_CORE_SOURCES
   core/BatchRules.cpp core/BatchRules.h
   core/BatchScan.h
   core/BatchSilencing.cpp
+  core/BatchSyntax.cpp core/BatchSyntax.h
+  core/CatalogueMatch.cpp core/CatalogueMatch.h
   core/CheckReport.cpp core/CheckReport.h
   core/CharacterSetGuess.cpp core/CharacterSetGuess.h
   core/CodePage.cpp core/CodePage.h
@@ -23,7 +25,8 @@ set(TAMREL_CORE_SOURCES
   core/Messages.cpp core/Messages.h
   core/PrintLayout.cpp core/PrintLayout.h
   core/StartArguments.cpp core/StartArguments.h
-  core/SteppingCopy.cpp core/SteppingCopy.h)
+  core/SteppingCopy.cpp core/SteppingCopy.h
+  core/SteppingVariables.cpp core/SteppingVariables.h)
 list(TRANSFORM TAMREL_CORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/../)
 
 # core/ as a library of its own: no Qt is linked, so no Qt header can be included there.

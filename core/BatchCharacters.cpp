@@ -83,7 +83,7 @@ size_t FirstForeignAt(std::string_view line, bool utf8)
 ForeignLines::ForeignLines(BatchFindings &all, std::string_view text, const CheckOptions &options)
     : All(all)
 {
-    if (options.Utf8)
+    if (options.Utf8 || options.Set == CharacterSet::Utf8)
         Documents = Kind::Utf8;
     else if (options.Set == CharacterSet::Ansi)
         Documents = DosSignAt(text) == None ? Kind::Windows : Kind::DosText;

@@ -112,8 +112,8 @@ struct BatchFinding {
 
 struct CheckOptions {
     BatchDialect Dialect = BatchDialect::CommandCom;
-    CharacterSet Set = CharacterSet::Ansi; // the document's 8-bit character set
-    bool Utf8 = false;                     // the document is UTF-8 on disk; Set is then not used
+    CharacterSet Set = CharacterSet::Ansi; // the document's character set
+    bool Utf8 = false;                     // the document is UTF-8 on disk, as with Set Utf8
 };
 
 // In blocks rather than one piece, so that many findings need no copy as they grow.

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -32,6 +33,9 @@ struct LaunchRequest {
     // every line, and who is told how the run goes.
     std::vector<std::size_t> stops = {};
     SteppingReports stepping = {};
+    // Told once when DOSBox started without the user's DOSBox settings, which are there
+    // but are no readable file: their path.
+    std::function<void(const QString &settingsFile)> startedWithoutSettings = {};
 };
 
 // What came of a launch; everything but Started is a failure, each with its own reason.
@@ -42,6 +46,7 @@ enum class LaunchResult {
     NoTerminal,               // a Linux program, but neither terminal program is there
     QuoteInName,              // a Linux program, and the document's file name holds a double quote
     QuoteInFolder,            // a Linux program, and the path of the document's folder holds one
+    TooLargeToStep,           // a debug run in DOSBox's own shell of a document over MaxSteppingDocument
 };
 
 // The user's own folder for DOS interpreters, $XDG_DATA_HOME/tamrel/dos (normally

@@ -252,7 +252,8 @@ void DocumentTest::byteRoundTrip_data()
     QTest::newRow("no-break space") << QByteArray("A\xA0" "B") << QByteArray("A\xA0" "B") << QStringLiteral("A\u00A0B");
     QTest::newRow("umlauts and euro") << QByteArray("\xC4\xD6\xDC\xE4\xF6\xFC\xDF\x80") << QByteArray("\xC4\xD6\xDC\xE4\xF6\xFC\xDF\x80") << QStringLiteral("ÄÖÜäöüß€");
     QTest::newRow("NUL, form feed, Ctrl-Z") << QByteArray("A\0B\x0C" "C\x1A" "D", 7) << QByteArray("A\0B\x0C" "C\x1A" "D", 7) << QString::fromUtf16(u"A\0B\fC\x1A" "D", 7);
-    QTest::newRow("undefined bytes") << QByteArray("\x81\x8D\x8F\x90\x9D") << QByteArray("\x81\x8D\x8F\x90\x9D") << QString::fromUtf16(u"\x81\x8D\x8F\x90\x9D");
+    // Undefined in Windows-1252, they are read as DOS's letters.
+    QTest::newRow("undefined bytes") << QByteArray("\x81\x8D\x8F\x90\x9D") << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringLiteral("üìÅÉØ");
     QTest::newRow("tabs") << QByteArray("\tA\t\r\n") << QByteArray("\tA\t\r\n") << QStringLiteral("\tA\t\n");
 }
 
@@ -355,11 +356,13 @@ void DocumentTest::fileNamedUnbenanntCountsAsUntitled()
     Main->TBOeffnenClick();
     QCOMPARE(opened->size(), 1);
     QCOMPARE(DocumentName, fileName);
-    auto seen = AnswerModals({Escape()}, asksForName ? 5000 : 300);
+    if (!asksForName) {
+        testsupport::ExpectNoModal([] { Main->TBSpeichernClick(); });
+        return;
+    }
+    auto seen = AnswerModals({Escape()});
     Main->TBSpeichernClick();
-    QTRY_VERIFY(seen->size() == (asksForName ? 1 : 0) || !asksForName);
-    QTest::qWait(asksForName ? 0 : 400);
-    QCOMPARE(seen->size(), asksForName ? 1 : 0);
+    QTRY_COMPARE(seen->size(), 1);
 }
 
 void DocumentTest::saveAsThenCloseAsksNothing()
@@ -370,10 +373,9 @@ void DocumentTest::saveAsThenCloseAsksNothing()
     auto seen = AnswerModals({ChooseFile(fx.saved)});
     Main->MSpeichernunterClick();
     QCOMPARE(Main->windowTitle(), QStringLiteral("saved.bat - Tamrel 1.0"));
-    auto atClose = AnswerModals({Escape()}, 300);
-    QVERIFY(Main->close());
-    QTest::qWait(400);
-    QVERIFY(atClose->isEmpty());
+    bool closed = false;
+    testsupport::ExpectNoModal([&closed] { closed = Main->close(); });
+    QVERIFY(closed);
     QCOMPARE(ReadFile(fx.saved), QByteArray("ECHO"));
 }
 

@@ -207,7 +207,7 @@ void FileDropsTest::dropFollowsOpen()
     QVERIFY(shown->isEmpty());
     QTRY_COMPARE(*shown, seen);
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    QTest::qWait(50);
+    testsupport::ExpectNoModal();
 
     if (modified)
         QCOMPARE(question, QStringLiteral("ALT.BAT wurde nicht gespeichert. Jetzt speichern?"));
@@ -244,13 +244,11 @@ void FileDropsTest::dropDoesNothing()
     addresses.replaceInStrings(QStringLiteral("%F"), Folder);
     testsupport::LoadDocument(Old);
     std::unique_ptr<QMimeData> data(Addresses(addresses, addresses.join(QLatin1Char('\n'))));
-    testsupport::ModalAnswer *box = testsupport::AnswerNextModal([](QWidget *modal) { modal->close(); }, 300);
 
-    const DropResult result = DragAndDrop(Target(target), *data);
+    DropResult result;
+    testsupport::ExpectNoModal([&] { result = DragAndDrop(Target(target), *data); });
     QVERIFY(!result.enterAccepted);
     QVERIFY(!result.dropAccepted);
-    QTRY_VERIFY(box->done);
-    QVERIFY(!box->seen);
     QCOMPARE(DocumentPath, Old);
     QCOMPARE(Main->Edit->PlainText(), QStringLiteral("ALT\n"));
     QVERIFY(!Main->Edit->IsModified());
@@ -275,9 +273,8 @@ void FileDropsTest::pasteOfCopiedFileInsertsText()
     const QString address = QUrl::fromLocalFile(Dropped).toString();
     QApplication::clipboard()->setMimeData(Addresses({address}, address));
     Main->Edit->setFocus();
-    QTest::keyClick(Main->Edit, Qt::Key_V, Qt::ControlModifier);
+    testsupport::ExpectNoModal([] { QTest::keyClick(Main->Edit, Qt::Key_V, Qt::ControlModifier); });
     QCOMPARE(Main->Edit->PlainText(), address);
-    QTest::qWait(50);
     QCOMPARE(DocumentName, QStringLiteral("Unbenannt"));
     QVERIFY(Main->Edit->IsModified());
 }

@@ -395,22 +395,21 @@ void SafeIoTest::devicesAndPipesKept()
     const QString node = link ? folder + QStringLiteral("/node") : path;
     const QString expected = kind == QLatin1String("device") ? QStringLiteral("device 1,3") : QStringLiteral("pipe");
 
-    QString startMessage;
-    auto atStart = AnswerModals({TextThenOK(startMessage)}, target == QLatin1String("configuration") ? 5000 : 300);
     if (target == QLatin1String("configuration")) {
         QFile::remove(path);
         if (!MakeNode(kind, node))
             QSKIP(geteuid() == 0 ? "device nodes cannot be made here" : "making a device node needs root");
         if (link)
             QVERIFY(QFile::link(node, path));
-    }
-    testsupport::StartProgram();
-    if (target == QLatin1String("configuration")) {
+        QString startMessage;
+        auto atStart = AnswerModals({TextThenOK(startMessage)});
+        testsupport::StartProgram();
         QTRY_COMPARE(atStart->size(), 1);
         QCOMPARE(startMessage, ConfigurationReadFailed);
     } else {
-        QTest::qWait(400);
-        QCOMPARE(atStart->size(), 0);
+        testsupport::ExpectNoModal(testsupport::StartProgram);
+        if (QTest::currentTestFailed())
+            return;
         testsupport::UseSavedDocument(document, Original);
         Edit(QStringLiteral("NEU"));
         QVERIFY(QFile::remove(document));
@@ -658,11 +657,14 @@ void SafeIoTest::configurationWithoutEnd()
         QVERIFY(WriteSparseFile(config, "1\r\n2\r\nP\r\n@\x1A", 2 * beyondLimit));
 
     QString message;
-    auto seen = AnswerModals({TextThenOK(message)}, readFails ? 5000 : 300);
-    testsupport::StartProgram();
-    QTest::qWait(readFails ? 0 : 400);
-    QCOMPARE(seen->size(), readFails ? 1 : 0);
-    QCOMPARE(message, readFails ? ConfigurationReadFailed : QString());
+    if (readFails) {
+        auto seen = AnswerModals({TextThenOK(message)});
+        testsupport::StartProgram();
+        QTRY_COMPARE(seen->size(), 1);
+        QCOMPARE(message, ConfigurationReadFailed);
+    } else {
+        testsupport::ExpectNoModal(testsupport::StartProgram);
+    }
     QCOMPARE(Interpreter, interpreter);
     QVERIFY(Main->isVisible());
 }

@@ -10,6 +10,7 @@
 #include "platform/FileDrops.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SafeFile.h"
+#include "ui/AblaufUnit.h"
 #include "ui/DocumentSize.h"
 #include "ui/PruefergebnisUnit.h"
 #include "ui/Utf16.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -92,7 +94,10 @@ bool TMain::SaveText(const QString &path)
     constexpr size_t PieceLength = 256 * 1024;
     QByteArray buffer(qsizetype(2 * PieceLength), Qt::Uninitialized);
     const core::CharacterSet set = DocumentCharacterSet;
+    const std::string_view mark = DocumentByteOrderMark ? core::Utf8ByteOrderMark : std::string_view();
     return platform::WriteWholeFile(path, [&](QIODevice &file) {
+        if (!mark.empty() && file.write(mark.data(), qsizetype(mark.size())) != qsizetype(mark.size()))
+            return false;
         for (size_t at = 0; at < text.size();) {
             const size_t end = core::Utf8PieceEnd(text, at + PieceLength);
             const qsizetype size = qsizetype(core::EncodeDocumentUtf8(text.substr(at, end - at), buffer.data(), set));
@@ -105,7 +110,8 @@ bool TMain::SaveText(const QString &path)
 }
 
 // The file is read twice in pieces: once for its character set, once into the editor.
-// Only a regular file that fits into the memory the system has free is read at all.
+// Only a regular file that fits into the memory the system has free is read at all. A
+// UTF-8 file's byte-order mark stays out of the editor.
 TMain::LoadOutcome TMain::LoadText(const QString &path)
 {
     const std::optional<qint64> size = platform::RegularFileSize(path);
@@ -123,17 +129,22 @@ TMain::LoadOutcome TMain::LoadText(const QString &path)
         }))
         return LoadOutcome::Failed;
     const core::CharacterSet set = tally.Guess();
+    const bool byteOrderMark = tally.ByteOrderMark();
 
     LoadProgress progress(this, name, *size);
     std::string text(size_t(3 * LoadPieceBytes), '\0');
     bool afterCr = false;
     qint64 loaded = 0;
+    size_t skipped = byteOrderMark ? core::Utf8ByteOrderMark.size() : 0;
     Edit->StartLoad(size_t(*size));
     const bool read = platform::ReadRegularFileInPieces(path, LoadPieceBytes, [&](QByteArrayView piece) {
+        loaded += piece.size();
+        const qsizetype skip = std::min(qsizetype(skipped), piece.size());
+        skipped -= size_t(skip);
+        piece = piece.sliced(skip);
         const size_t length =
             core::DecodeDocumentUtf8(std::string_view(piece.data(), size_t(piece.size())), text.data(), set, afterCr);
         Edit->AppendLoaded(std::string_view(text.data(), length));
-        loaded += piece.size();
         return progress.KeepOn(loaded);
     });
     if (!read) {
@@ -142,7 +153,8 @@ TMain::LoadOutcome TMain::LoadText(const QString &path)
     }
     Edit->FinishLoad();
     Pruefergebnis->Leeren();
-    AdoptCharacterSet(set);
+    Ablauf->Leeren();
+    AdoptCharacterSet(set, byteOrderMark);
     return LoadOutcome::Loaded;
 }
 
@@ -163,6 +175,7 @@ void TMain::MakeUntitled()
 {
     Edit->SetPlainText(QString());
     Pruefergebnis->Leeren();
+    Ablauf->Leeren();
     DocumentName = UntitledName;
     DocumentPath.clear();
     SetWindowTitle();

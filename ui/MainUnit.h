@@ -3,7 +3,7 @@
 // The main window: editor, menu bar, dockable toolbar, status bar and the routing of every
 // command. Its members are defined by topic: MainUnit.cpp (window, configuration, dialogs,
 // printing), MainMenus.cpp, MainDocument.cpp, MainRecovery.cpp, MainCharset.cpp,
-// MainSearch.cpp and MainRun.cpp.
+// MainSearch.cpp, MainRun.cpp and MainView.cpp.
 #include <QMainWindow>
 #include <QString>
 
@@ -50,6 +50,10 @@ public:
     // The radio items of the submenu "Zeichensatz": the display of DocumentCharacterSet.
     QAction *MZeichensatzAnsi = nullptr;
     QAction *MZeichensatzOem = nullptr;
+    QAction *MZeichensatzUtf8 = nullptr;
+    // The check items of the menu "Ansicht" (MainView.cpp).
+    QAction *MZeilennummern = nullptr;
+    QAction *MFarbigeHervorhebung = nullptr;
 
     void FormCreate();
     void FormCloseQuery(bool &CanClose);
@@ -72,8 +76,11 @@ public:
     void MakeUntitled();
     void SaveFailed();
     bool IsUntitled() const { return DocumentName == UntitledName; }
-    // DocumentCharacterSet := set, shown by the radio items.
-    void AdoptCharacterSet(core::CharacterSet set);
+    // DocumentCharacterSet := set, shown by the radio items; DocumentByteOrderMark :=
+    // byteOrderMark.
+    void AdoptCharacterSet(core::CharacterSet set, bool byteOrderMark = false);
+    // The radio items check the item of DocumentCharacterSet.
+    void ShowCharacterSet();
 
     // Files named from outside: opened as Open opens the file its dialog returns, with
     // the same question first and the same messages.
@@ -91,6 +98,7 @@ public:
     void MSpeichernunterClick();
     void MZeichensatzAnsiClick();
     void MZeichensatzOemClick();
+    void MZeichensatzUtf8Click();
     void MAlsAnsiLesenClick();
     void MAlsOemLesenClick();
     void MDruckenClick();
@@ -107,10 +115,16 @@ public:
     void MErsetzenClick();
     void MGeheZuZeileClick();
     void MBefehlClick();
+    void MZeilennummernClick();
+    void MFarbigeHervorhebungClick();
     void MPruefenClick();
     void MDebugClick();
     void MHaltepunktClick();
     void MStartenClick();
+    void MEinzelschrittClick();
+    void MFortsetzenClick();
+    void MBisEinfuegemarkeClick();
+    void MAbbrechenClick();
     void MParameterClick();
     void MEinstellungenClick();
     void MHilfeClick();
@@ -174,6 +188,8 @@ private:
     void ConvertTo(core::CharacterSet set);
     void ReadAgainAs(core::CharacterSet set);
 
+    void ApplyViewSettings();
+    void RememberViewSettings();
     void CreateEditor();
     void CreateMenus();
     void CreateToolbar();
