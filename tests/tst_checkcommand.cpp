@@ -246,6 +246,14 @@ void CheckCommandTest::characterSetOfEachFile()
              qPrintable(run.output));
     QCOMPARE(run.output.count(QLatin1Char('\n')), 1);
     QCOMPARE(run.errors, QStringLiteral("-x.bat: Diese Datei gibt es nicht.\n"));
+
+    // UTF-8, with a byte-order mark that is no part of the first line.
+    Write(QStringLiteral("UTF8.BAT"), "\xEF\xBB\xBF" "ECHO Gr\xC3\xBC\xC3\x9F" "e\r\nECHO \xC3\x84pfel\r\n");
+    const Run utf8 = Check({"--check", "--format=gcc", "UTF8.BAT"});
+    QVERIFY2(utf8.output.startsWith(QString::fromUtf8("UTF8.BAT:1:8: error: DOS zeigt „ü“ falsch … und in 1 weiteren Zeile: "
+                                                      "Die Datei ist in UTF-8 geschrieben")),
+             qPrintable(utf8.output));
+    QCOMPARE(utf8.output.count(QLatin1Char('\n')), 1);
 }
 
 void CheckCommandTest::wholeFileRowOnLineOne()
