@@ -26,16 +26,49 @@ bool IsLetter(char32_t c)
            || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x370 && c <= 0x3FF);
 }
 
-bool IsBox(char32_t c) { return c >= 0x2500 && c <= 0x259F; }
+// Box drawing and blocks; "¦" stands in code page 850 where code page 437 has a half block.
+bool IsBox(char32_t c) { return (c >= 0x2500 && c <= 0x259F) || c == 0xA6; }
 
-// Where text read as Windows-1252 shows signs of DOS text: a character between two letters
-// that is a letter in DOS and none in Windows ("l„uft"), or a row of characters that DOS
-// shows as box drawing ("ÉÍÍÍ»"). None when there is no such place.
-size_t DosSignAt(std::string_view text)
+// Windows' apostrophes, which stand between letters in "Müller’s" and "don’t".
+bool IsApostrophe(char32_t c) { return c == 0x2018 || c == 0x2019; }
+
+bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// The bytes Windows-1252 leaves undefined; 0x81 is "ü" in DOS.
+bool IsUndefinedInWindows(char32_t c) { return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D; }
+
+// Signs of Windows-1252 that hardly ever end a word there, while their bytes are letters
+// in DOS: "på" read as "p†", "garçon" ending in "‡".
+bool IsUnlikelyWordEnd(char32_t c)
+{
+    return c == 0x2020 || c == 0x2021 || c == 0x02C6 || c == 0x201A || c == 0x2022 || c == 0x2013 || c == 0x2014
+           || c == 0x20AC;
+}
+
+// What tells that the character c, read as Windows-1252 between before and after, is a
+// byte of DOS text: a byte Windows leaves undefined; a letter of DOS that is none in
+// Windows, between two letters ("l„uft", but not an apostrophe) or ending a word where
+// Windows has a sign that ends none ("p†"); DOS's "½" or "¼" after a digit ("5¬" for "5¼").
+bool IsDosLetterSign(char32_t before, char32_t c, char32_t after, char32_t shown)
+{
+    if (IsUndefinedInWindows(c))
+        return true;
+    if (IsLetter(before) && !IsLetter(c) && !IsApostrophe(c) && IsLetter(shown)
+        && (IsLetter(after) || IsUnlikelyWordEnd(c)))
+        return true;
+    return IsDigit(before) && (shown == 0xBD || shown == 0xBC);
+}
+
+// Where text read as Windows-1252 shows signs of DOS text: a letter of DOS as above, a row
+// of characters that DOS shows as box drawing ("ÉÍÍÍ»"), or as many characters standing
+// alone that DOS shows as box drawing ("ECHO Ý" for a half block) as isolatedBoxes. None
+// when there is no such place.
+size_t DosSignAt(std::string_view text, size_t isolatedBoxes)
 {
     char32_t before = 0;
     size_t boxes = 0;
     size_t boxStart = 0;
+    size_t alone = 0;
     for (size_t i = 0; i < text.size();) {
         const size_t at = i;
         const char32_t c = NextCharacter(text, i);
@@ -44,19 +77,21 @@ size_t DosSignAt(std::string_view text)
             boxes = 0;
             continue;
         }
+        size_t next = i;
+        const char32_t after = i < text.size() ? NextCharacter(text, next) : 0;
         const char32_t shown = ShownByDos(c);
         if (IsBox(shown)) {
             boxStart = boxes++ == 0 ? at : boxStart;
             if (boxes == BoxRun)
                 return boxStart;
+            if (!IsLetter(before) && !IsLetter(after) && !IsBox(ShownByDos(after)) && boxes == 1
+                && ++alone == isolatedBoxes)
+                return at;
         } else {
             boxes = 0;
         }
-        if (IsLetter(before) && !IsLetter(c) && IsLetter(shown) && i < text.size()) {
-            size_t next = i;
-            if (IsLetter(NextCharacter(text, next)))
-                return at;
-        }
+        if (IsDosLetterSign(before, c, after, shown))
+            return at;
         before = c;
     }
     return None;
@@ -86,7 +121,7 @@ ForeignLines::ForeignLines(BatchFindings &all, std::string_view text, const Chec
     if (options.Utf8 || options.Set == CharacterSet::Utf8)
         Documents = Kind::Utf8;
     else if (options.Set == CharacterSet::Ansi)
-        Documents = DosSignAt(text) == None ? Kind::Windows : Kind::DosText;
+        Documents = DosSignAt(text, 2) == None ? Kind::Windows : Kind::DosText;
 }
 
 size_t ForeignLines::Reported(std::string_view line) const
@@ -97,7 +132,7 @@ size_t ForeignLines::Reported(std::string_view line) const
     case Kind::Utf8:
         return FirstForeignAt(line, true);
     case Kind::DosText:
-        return DosSignAt(line);
+        return DosSignAt(line, 1);
     case Kind::None:
         break;
     }

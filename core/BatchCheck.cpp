@@ -216,9 +216,12 @@ public:
             if (start.Kind != LineKind::Label)
                 return;
             const std::string_view name = LabelName(line, start.At);
+            // MS-DOS and DOSBox skip "=", "," and ";" after the colon; FreeDOS does not.
+            const std::string_view afterDelimiters = LabelName(line, SkipDelimiters(line, start.At));
             if (!name.empty())
-                ByName.push_back({KeyOf(name), std::uint32_t(number), std::uint32_t(name.data() - text.data()),
-                                  std::uint32_t(name.size())});
+                ByName.push_back(LabelOf(name, number));
+            else if (!afterDelimiters.empty())
+                AfterDelimiters.push_back(LabelOf(afterDelimiters, number));
         });
         // Stable: of labels alike, the first stays first and is kept.
         std::stable_sort(ByName.begin(), ByName.end(),
@@ -249,6 +252,14 @@ public:
     }
     const Label *Named(std::string_view name) const { return const_cast<Labels *>(this)->Named(name); }
 
+    // The first label after delimiters with the key.
+    const Label *AfterDelimitersWithKey(LabelKey key) const
+    {
+        const auto found = std::find_if(AfterDelimiters.begin(), AfterDelimiters.end(),
+                                        [&](const Label &label) { return label.Key == key; });
+        return found == AfterDelimiters.end() ? nullptr : &*found;
+    }
+
     const Label *WithKey(LabelKey key) const
     {
         const auto found = std::lower_bound(ByKey.begin(), ByKey.end(), key,
@@ -257,7 +268,13 @@ public:
     }
 
 private:
+    Label LabelOf(std::string_view name, size_t line) const
+    {
+        return {KeyOf(name), std::uint32_t(line), std::uint32_t(name.data() - Text.data()), std::uint32_t(name.size())};
+    }
+
     std::string_view Text;
+    std::vector<Label> AfterDelimiters; // in file order; few files have any
     std::vector<Label> ByName;
     std::vector<std::uint32_t> ByKey; // into ByName
 };
@@ -300,6 +317,19 @@ void CheckJump(const Jump &jump, Labels &labels, LineFindings &findings)
     }
     const Label *label = labels.WithKey(KeyOf(jump.Target));
     if (!label) {
+        std::string_view withoutColons = jump.Target;
+        while (!withoutColons.empty() && withoutColons.back() == ':')
+            withoutColons.remove_suffix(1);
+        const Label *reached = withoutColons.size() < jump.Target.size() ? labels.WithKey(KeyOf(withoutColons)) : nullptr;
+        const BatchProblem problem = reached ? BatchProblem::TargetWithColon : BatchProblem::LabelAfterDelimiters;
+        if (!reached)
+            reached = labels.AfterDelimitersWithKey(KeyOf(jump.Target));
+        if (reached) {
+            BatchFinding finding = findings.Found(problem, jump.Target);
+            finding.Other = {reached->NameAt, reached->NameSize};
+            finding.OtherLine = reached->Line;
+            return findings.Add(finding);
+        }
         const bool endOfFile = jump.Colon && EqualIgnoringCase(jump.Target, "EOF");
         findings.Add(endOfFile ? BatchProblem::GotoEof : BatchProblem::MissingLabel, jump.Target);
     } else if (!EqualIgnoringCase(labels.NameOf(*label), jump.Target)) {

@@ -35,6 +35,8 @@ enum class BatchProblem : std::uint8_t {
     MissingLabel,       // GOTO (with 4DOS also GOSUB) to a label the file lacks
     ReachesOtherLabel,  // MS-DOS: GOTO whose first eight characters name an earlier label
     SameLabel,          // a label that a jump names, defined a second time
+    TargetWithColon,    // GOTO ENDE: to a label ENDE, which MS-DOS alone reaches
+    LabelAfterDelimiters, // GOTO ENDE to ":== ENDE", which FreeDOS does not reach
     LongLine,           // COMMAND.COM: more than MaxBatchLine characters
     FourDosLongLine,    // 4DOS, NDOS: more than MaxFourDosLine characters
     IfWithoutBlank,     // IF"%1"=="" ...

@@ -151,9 +151,10 @@ void ReadFinalCommand(std::string_view line, size_t p, Command &command, LineFin
         const size_t q = SkipDelimiters(line, p + 4);
         if (IsSwitchAt(line, q, 'B'))
             found.push_back(findings.Found(BatchProblem::ExitBatch, line.substr(q, 2)));
-    } else if (IsWordAt(line, p, "START") && SkipDelimiters(line, p + 5) < line.size()
+    } else if (IsWordAt(line, p, "START") && (p + 5 == line.size() || line[p + 5] != '.')
+               && SkipDelimiters(line, p + 5) < line.size()
                && std::string_view("<>|").find(line[SkipDelimiters(line, p + 5)]) == None) {
-        // A bare START is the program of that name that many games bring along.
+        // A bare START, or START.COM, is the program of that name that many games bring along.
         found.push_back(findings.Found(BatchProblem::StartCommand, line.substr(p, 5)));
     } else if (IsWordAt(line, p, "DEL") || IsWordAt(line, p, "ERASE")) {
         CheckSwitches(line, p + 3, line.size(), DelSwitches, BatchProblem::DelSwitch, found, findings);

@@ -31,6 +31,17 @@ constexpr BatchRule Rules[] = {
     {BatchProblem::SameLabel, "TB103", Severity::Warnung, InAll, false, false, "Sprungmarke doppelt",
      "Die Sprungmarke {subject} steht schon in Zeile {line}: GOTO springt immer dorthin, nie hierher.",
      "GOTO ENDE\n:ENDE\n:ENDE", "GOTO ENDE\n:ENDE\n:SCHLUSS"},
+    {BatchProblem::TargetWithColon, "TB104", Severity::Warnung, InDos, false, false, "Doppelpunkt hinter dem Sprungziel",
+     "GOTO {subject} erreicht nur unter MS-DOS :{other} in Zeile {line}, das den Doppelpunkt hinter dem Ziel "
+     "überliest: FreeDOS und die eingebaute Befehlszeile von DOSBox suchen eine Sprungmarke mit dem "
+     "Doppelpunkt und brechen mit „Sprungmarke nicht gefunden“ ab.",
+     "GOTO ENDE:\n:ENDE", "GOTO ENDE\n:ENDE"},
+    {BatchProblem::LabelAfterDelimiters, "TB105", Severity::Warnung, InDos, false, false,
+     "Trennzeichen vor dem Namen einer Sprungmarke",
+     "GOTO {subject} erreicht :{other} in Zeile {line} nur unter MS-DOS und in der eingebauten Befehlszeile "
+     "von DOSBox, die Zeichen wie = nach dem Doppelpunkt überlesen: FreeDOS liest dort keinen solchen Namen "
+     "und bricht mit „Sprungmarke nicht gefunden“ ab.",
+     "GOTO ENDE\n:==== ENDE ====", "GOTO ENDE\n:ENDE ===="},
     {BatchProblem::LongLine, "TB201", Severity::Fehler, InDos, false, false, "Zeile zu lang für COMMAND.COM",
      "Die Zeile hat {length} Zeichen: MS-DOS liest nur die ersten 127 und lässt den Rest weg.",
      "COPY " TAMREL_110 "A:\\ZIEL\\LANGER\\NAME", "COPY " TAMREL_110},
@@ -196,9 +207,9 @@ constexpr BatchRule Rules[] = {
      "ECHO Grüße", "ECHO Gruesse"},
     {BatchProblem::DosTextAsWindows, "TB602", Severity::Hinweis, InAll, false, false,
      "DOS-Text, als Windows-Text gelesen",
-     "„{subject}“ zwischen zwei Buchstaben ist in DOS das „{shown}“{more}: Diese Datei ist wohl DOS-Text, "
+     "„{subject}“ ist in DOS das „{shown}“{more}: Diese Datei ist wohl DOS-Text, "
      "den das Textfeld als Windows-Text (ANSI) zeigt; DOS zeigt ihn richtig. Datei > Zeichensatz > Als "
-     "DOS-Text lesen zeigt ihn auch hier richtig. Eine Umwandlung nach DOS (OEM 850) würde diese Buchstaben "
+     "DOS-Text lesen zeigt ihn auch hier richtig. Eine Umwandlung nach DOS (OEM 850) würde diese Zeichen "
      "zerstören.",
      "ECHO Die Sicherung l„uft", "ECHO Die Sicherung „läuft“"},
     {BatchProblem::Utf8Characters, "TB603", Severity::Fehler, InAll, false, false, "Zeichen in UTF-8",

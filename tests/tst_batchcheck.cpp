@@ -141,6 +141,11 @@ void BatchCheckTest::findings_data()
         << Dos << ":ABCDEFG1\n:ABCDEFG2\nGOTO ABCDEFG2\nGOTO ABCDEFG1" << QStringList();
     QTest::newRow("eight characters: the jump carries the collision")
         << Dos << ":SPRUNGMARKE1\n:SPRUNGMARKE2\nGOTO SPRUNGMARKE2" << QStringList{"3:TB102 SPRUNGMARKE2 -> SPRUNGMARKE1@1"};
+    // A colon after the target and delimiters before a label's name: some DOS only.
+    QTest::newRow("a colon after the target: MS-DOS alone reaches the label")
+        << Dos << ":menu\ngoto menu:\nGOTO ENDE::\n:ENDE" << QStringList{"2:TB104 menu: -> menu@1", "3:TB104 ENDE:: -> ENDE@4"};
+    QTest::newRow("delimiters before a label's name: FreeDOS does not reach it")
+        << Dos << "GOTO sameDir\n:==== sameDir ====\n:, WEITER\nGOTO weiter" << QStringList{"1:TB105 sameDir -> sameDir@2", "4:TB105 weiter -> WEITER@3"};
     QTest::newRow("GOTO EOF without colon is a label") << Dos << "GOTO EOF" << QStringList{"1:TB101 EOF"};
     QTest::newRow("GOTO :EOF reaches a label EOF") << Dos << "GOTO :EOF\n:eof" << QStringList();
     QTest::newRow("a block's parenthesis is no part of the label")
@@ -275,7 +280,7 @@ void BatchCheckTest::findings_data()
     QTest::newRow("START") << Dos << "START EDIT A.TXT\nIF EXIST A.TXT start /w x" << QStringList{"1:TB324 START", "2:TB324 start"};
     // A bare START is a game's own START.EXE or START.BAT.
     QTest::newRow("START in a word or a text, or alone")
-        << Dos << "STARTUP.BAT\nECHO START\nCALL START2\nSET START=1\nSTART\n@start >NUL" << QStringList();
+        << Dos << "STARTUP.BAT\nECHO START\nCALL START2\nSET START=1\nSTART\n@start >NUL\nSTART.COM /M" << QStringList();
     QTest::newRow("DEL and RD with cmd.exe's switches")
         << Dos << "DEL /Q *.TMP\nERASE A.TXT /s\ndel /F x\nDEL /A:H x\nDEL /AH x\nRD /S /Q C:\\ALT\nrmdir /q X"
         << QStringList{"1:TB325 /Q", "2:TB325 /s", "3:TB325 /F", "4:TB325 /A", "5:TB325 /A", "6:TB326 /S", "7:TB326 /q"};
@@ -348,7 +353,15 @@ void BatchCheckTest::foreignCharacters_data()
     QTest::newRow("DOS text: a byte Windows leaves undefined")
         << Dos << ansi << QStringLiteral("ECHO Gr\u0081\u00E1e") << QStringList{"1:TB602 \u0081=ü"};
     QTest::newRow("DOS text: box drawing") << Dos << ansi << QStringLiteral("ECHO ÉÍÍÍÍ»\nECHO º Men\u0081 º")
-                                           << QStringList{"1:TB602 É=╔"};
+                                           << QStringList{"1:TB602 Éx1=╔"};
+    QTest::newRow("DOS text: a letter ending a word, where Windows has a sign that ends none")
+        << Dos << ansi << QStringLiteral("ECHO Tryk p† en tast") << QStringList{"1:TB602 †=å"};
+    QTest::newRow("DOS text: a fraction after a digit") << Dos << ansi << QStringLiteral("ECHO Laufwerk 5¬ Zoll")
+                                                       << QStringList{"1:TB602 ¬=¼"};
+    QTest::newRow("DOS text: box drawing standing alone, twice")
+        << Dos << ansi << QStringLiteral("ECHO Û\nECHO Ý Men\u00FC") << QStringList{"1:TB602 Ûx1=█"};
+    QTest::newRow("Windows text: a sign standing alone once, apostrophes, ellipses")
+        << Dos << ansi << QStringLiteral("ECHO ± 5\nECHO Müller’s Grüße… – fertig™") << QStringList{"1:TB601 ±x1=▒"};
     QTest::newRow("Windows text: quotes and dashes beside words")
         << Dos << ansi << QStringLiteral("ECHO „Grüße“ – Ende") << QStringList{"1:TB601 „=ä"};
     QTest::newRow("UTF-8: once, every character") << Dos << utf8 << QStringLiteral("ECHO Grüße\nECHO \u00FF\nREM €")
