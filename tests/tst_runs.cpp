@@ -4,6 +4,7 @@
 // goes when that DOSBox ends; a killed program's debug run ends with it, and the next start
 // removes what it left, but nothing that is in use or someone else's.
 #include "tests/TestSupport.h"
+#include "tests/XServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,6 +16,8 @@
 #include <unistd.h>
 
 using testsupport::ReadFile;
+using testsupport::RunXdotool;
+using testsupport::Tool;
 using testsupport::WriteFile;
 
 namespace {
@@ -22,23 +25,9 @@ namespace {
 constexpr int DosBoxSecondsAtMost = 60;
 constexpr int WaitMsAtMost = 20000;
 
-QString Tool(const char *name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
-
-QByteArray RunTool(const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(Tool("xdotool"), arguments);
-    tool.waitForFinished(10000);
-    return tool.readAllStandardOutput();
-}
 
 // The visible windows whose title matches.
-QStringList Windows(const QString &name)
-{
-    return QString::fromLatin1(
-               RunTool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), name}))
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+QStringList Windows(const QString &name) { return testsupport::XWindows(name, true); }
 
 QStringList DosBoxWindows() { return Windows(QStringLiteral("^DOSBox")); }
 
@@ -68,8 +57,8 @@ QString NewWindow(const QStringList &before, const QString &name)
 // Keys as the keyboard gives them, to the window given the focus.
 void PressKeys(const QString &window, const QStringList &keys)
 {
-    RunTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-    RunTool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")} + keys);
+    RunXdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    RunXdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")} + keys);
 }
 
 } // namespace
@@ -108,17 +97,10 @@ void RunsTest::initTestCase()
         QSKIP("DOSBox is not installed");
     if (Tool("Xvfb").isEmpty() || Tool("xdotool").isEmpty())
         QSKIP("Xvfb or xdotool is not installed (./setup.sh test installs them)");
-    Xvfb.start(Tool("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-                              QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QByteArray display;
-    for (int i = 0; i < 100 && !display.contains('\n'); ++i) {
-        Xvfb.waitForReadyRead(100);
-        display += Xvfb.readAllStandardOutput();
-    }
-    if (!display.contains('\n'))
+    const QString display = testsupport::StartXServer(Xvfb, QStringLiteral("1024x768x24"));
+    if (display.isEmpty())
         QSKIP("the X server Xvfb could not be started here");
-    qputenv("DISPLAY", ":" + display.trimmed());
+    qputenv("DISPLAY", display.toLatin1());
 
     // DOSBox under a time limit; the programs with a home, a configuration and a
     // temporary folder of their own.
@@ -143,16 +125,13 @@ void RunsTest::initTestCase()
 
 void RunsTest::cleanupTestCase()
 {
-    if (Xvfb.state() != QProcess::NotRunning) {
-        Xvfb.terminate();
-        Xvfb.waitForFinished(5000);
-    }
+    testsupport::StopXServer(Xvfb);
 }
 
 void RunsTest::cleanup()
 {
     for (const QString &window : DosBoxWindows())
-        RunTool({QStringLiteral("windowkill"), window});
+        RunXdotool({QStringLiteral("windowkill"), window});
     WaitFor([] { return DosBoxWindows().isEmpty(); });
     // Their folders go with them.
     WaitFor([this] { return OwnFolders().isEmpty(); });

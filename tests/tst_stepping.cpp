@@ -4,6 +4,7 @@
 // panel "Ablauf" follow. Keys go to DOSBox's window only where the batch file reads them.
 // Each DOSBox is bounded in time by a wrapper on PATH.
 #include "tests/TestSupport.h"
+#include "tests/XServer.h"
 #include "ui/AblaufUnit.h"
 #include "ui/MainUnit.h"
 
@@ -15,6 +16,8 @@
 #include <QStandardPaths>
 
 using testsupport::ReadFile;
+using testsupport::RunXdotool;
+using testsupport::Tool;
 using testsupport::UseSavedDocument;
 
 namespace {
@@ -24,22 +27,9 @@ constexpr int DosBoxSecondsAtMost = 60;
 // How long a step may take to show: DOSBox's start, or the next line's run.
 constexpr int StepMsAtMost = 20000;
 
-QString Tool(const char *name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
-
-QByteArray RunTool(const QStringList &arguments)
-{
-    QProcess tool;
-    tool.start(Tool("xdotool"), arguments);
-    tool.waitForFinished(10000);
-    return tool.readAllStandardOutput();
-}
 
 // DOSBox's windows in the test's X server.
-QStringList DosBoxWindows()
-{
-    return QString::fromLatin1(RunTool({QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("^DOSBox")}))
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+QStringList DosBoxWindows() { return testsupport::XWindows(QStringLiteral("^DOSBox")); }
 
 QString WaitForDosBoxWindow()
 {
@@ -65,7 +55,7 @@ bool WaitForNoDosBoxWindow()
 // Keys to DOSBox's window, as the X server delivers them.
 void PressKeys(const QString &window, const QStringList &keys)
 {
-    RunTool(QStringList{QStringLiteral("key"), QStringLiteral("--window"), window} + keys);
+    RunXdotool(QStringList{QStringLiteral("key"), QStringLiteral("--window"), window} + keys);
 }
 
 QStringList Rows()
@@ -133,19 +123,12 @@ void SteppingTest::initTestCase()
         QSKIP("no X server for DOSBox's window: Xvfb or xdotool is not installed (./setup.sh test installs them)");
     if (Tool("nasm").isEmpty() || Tool("timeout").isEmpty())
         QSKIP("nasm or timeout is not installed");
-    // An X server of our own; it tells its display's number when it is ready. It must not
-    // reset when its last client goes, or the next DOSBox may find no display.
-    Xvfb.start(Tool("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-                              QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QByteArray display;
-    for (int i = 0; i < 100 && !display.contains('\n'); ++i) {
-        Xvfb.waitForReadyRead(100);
-        display += Xvfb.readAllStandardOutput();
-    }
-    if (!display.contains('\n'))
+    // An X server of our own, which does not reset when its last client goes, or the next
+    // DOSBox could find no display.
+    const QString display = testsupport::StartXServer(Xvfb, QStringLiteral("1024x768x24"));
+    if (display.isEmpty())
         QSKIP("the X server Xvfb could not be started here");
-    qputenv("DISPLAY", ":" + display.trimmed());
+    qputenv("DISPLAY", display.toLatin1());
     qunsetenv("SDL_VIDEODRIVER");
     qputenv("SDL_AUDIODRIVER", "dummy");
     qputenv("HOME", QFile::encodeName(testsupport::NewScratchFolder()));
@@ -164,10 +147,7 @@ void SteppingTest::initTestCase()
 
 void SteppingTest::cleanupTestCase()
 {
-    if (Xvfb.state() != QProcess::NotRunning) {
-        Xvfb.terminate();
-        Xvfb.waitForFinished(5000);
-    }
+    testsupport::StopXServer(Xvfb);
 }
 
 void SteppingTest::init()
@@ -184,7 +164,7 @@ void SteppingTest::cleanup()
     Trigger("MAbbrechen");
     // A DOSBox left over from a failed step goes, so that the next test finds its own.
     for (const QString &window : DosBoxWindows())
-        RunTool({QStringLiteral("windowkill"), window});
+        RunXdotool({QStringLiteral("windowkill"), window});
     WaitForNoDosBoxWindow();
     for (int line : Main->Edit->StopLines())
         Main->Edit->ToggleStop(line);
@@ -312,7 +292,7 @@ void SteppingTest::abortEndsDosBox()
     Window.clear();
     QTest::keyClick(Main->Edit, Qt::Key_F7);
     QVERIFY(WaitsBefore(1, QStringLiteral("SET A=1")));
-    RunTool({QStringLiteral("windowkill"), Window});
+    RunXdotool({QStringLiteral("windowkill"), Window});
     QVERIFY(Ends(AbortRow));
 }
 
