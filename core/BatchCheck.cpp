@@ -72,17 +72,28 @@ void LineFindings::Start(std::string_view line, size_t number, std::uint64_t sil
     First = All.size();
     Seen = 0;
     Silenced = silenced;
+    CountedTo = 0;
+    CountedColumns = 0;
+}
+
+std::uint32_t LineFindings::ColumnOf(size_t offset)
+{
+    // Findings of a line mostly come in the order of their places: count on from the last.
+    if (offset < CountedTo) {
+        CountedTo = 0;
+        CountedColumns = 0;
+    }
+    CountedColumns += CharacterCount(Line.substr(CountedTo, offset - CountedTo));
+    CountedTo = offset;
+    return std::uint32_t(CountedColumns + 1);
 }
 
 BatchFinding LineFindings::Found(BatchProblem problem, std::string_view subject) const
 {
     BatchFinding finding;
     finding.Problem = problem;
-    if (!subject.empty()) {
+    if (!subject.empty())
         finding.Subject = {std::uint32_t(subject.data() - Text.data()), std::uint32_t(subject.size())};
-        if (subject.data() >= Line.data() && subject.data() <= Line.data() + Line.size())
-            finding.Column = std::uint32_t(CharacterCount(Line.substr(0, size_t(subject.data() - Line.data()))) + 1);
-    }
     return finding;
 }
 
@@ -101,6 +112,9 @@ void LineFindings::Add(BatchFinding finding)
     }
     Seen |= bit;
     finding.Line = std::uint32_t(Number);
+    const size_t lineAt = size_t(Line.data() - Text.data());
+    if (!finding.Subject.empty() && finding.Subject.At >= lineAt && finding.Subject.At <= lineAt + Line.size())
+        finding.Column = ColumnOf(finding.Subject.At - lineAt);
     All.push_back(finding);
 }
 

@@ -120,6 +120,7 @@ public:
     void Add(BatchFinding finding);
     // A finding whose subject is a part of the current line.
     void Add(BatchProblem problem, std::string_view subject = {});
+    // A finding of the problem, its subject (a part of the text) placed; Add gives its column.
     BatchFinding Found(BatchProblem problem, std::string_view subject) const;
 
     BatchDialect Dialect;
@@ -132,6 +133,10 @@ private:
     size_t First = 0;
     std::uint64_t Seen = 0;
     std::uint64_t Silenced = 0;
+    size_t CountedTo = 0;      // the line's characters are counted up to here
+    size_t CountedColumns = 0;
+
+    std::uint32_t ColumnOf(size_t offset);
 };
 
 inline std::uint64_t BitOf(BatchProblem problem) { return std::uint64_t(1) << unsigned(problem); }
