@@ -71,12 +71,12 @@ size_t DosSignAt(std::string_view text, size_t isolatedBoxes)
     size_t alone = 0;
     for (size_t i = 0; i < text.size();) {
         const size_t at = i;
-        const char32_t c = NextCharacter(text, i);
-        if (c < 0x80) {
-            before = c;
+        if ((unsigned char)text[i] < 0x80) { // ASCII, the usual case, without decoding
+            before = (unsigned char)text[i++];
             boxes = 0;
             continue;
         }
+        const char32_t c = NextCharacter(text, i);
         size_t next = i;
         const char32_t after = i < text.size() ? NextCharacter(text, next) : 0;
         const char32_t shown = ShownByDos(c);

@@ -59,6 +59,11 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b)
 {
     size_t i = 0;
     size_t k = 0;
+    // ASCII, the usual case, byte by byte.
+    while (i < a.size() && k < b.size() && (unsigned char)a[i] < 0x80 && (unsigned char)b[k] < 0x80) {
+        if (AsciiCapital(a[i++]) != AsciiCapital(b[k++]))
+            return false;
+    }
     while (i < a.size() && k < b.size())
         if (Capital(NextCharacter(a, i)) != Capital(NextCharacter(b, k)))
             return false;
@@ -158,6 +163,12 @@ int CompareIgnoringCase(std::string_view a, std::string_view b)
 {
     size_t i = 0;
     size_t k = 0;
+    while (i < a.size() && k < b.size() && (unsigned char)a[i] < 0x80 && (unsigned char)b[k] < 0x80) {
+        const char x = AsciiCapital(a[i++]);
+        const char y = AsciiCapital(b[k++]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
     while (i < a.size() && k < b.size()) {
         const char32_t x = Capital(NextCharacter(a, i));
         const char32_t y = Capital(NextCharacter(b, k));
@@ -237,9 +248,11 @@ public:
             else if (!afterDelimiters.empty())
                 AfterDelimiters.push_back(LabelOf(afterDelimiters, number));
         });
-        // Stable: of labels alike, the first stays first and is kept.
-        std::stable_sort(ByName.begin(), ByName.end(),
-                         [&](const Label &a, const Label &b) { return CompareIgnoringCase(NameOf(a), NameOf(b)) < 0; });
+        // Of labels alike, the first comes first and is kept.
+        std::sort(ByName.begin(), ByName.end(), [&](const Label &a, const Label &b) {
+            const int order = CompareIgnoringCase(NameOf(a), NameOf(b));
+            return order != 0 ? order < 0 : a.Line < b.Line;
+        });
         ByName.erase(std::unique(ByName.begin(), ByName.end(),
                                  [&](const Label &a, const Label &b) { return EqualIgnoringCase(NameOf(a), NameOf(b)); }),
                      ByName.end());
