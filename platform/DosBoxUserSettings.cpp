@@ -12,9 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -75,13 +73,8 @@ bool Present(const QString &path)
 // Opened without waiting, so that a named pipe cannot hold the program up.
 bool IsReadableRegularFile(const QString &path)
 {
-    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0)
-        return false;
-    struct stat status;
-    const bool regular = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode);
-    ::close(file);
-    return regular;
+    QFile file;
+    return OpenRegularFile(path, file);
 }
 
 // A path from the settings as DOSBox takes it: "~" and "~/..." in the home, a relative one

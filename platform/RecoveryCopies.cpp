@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/RecoveryCopies.h"
 
+#include "platform/SafeFile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -20,8 +22,6 @@ namespace {
 
 // The record beside each copy: "SIZE SHA256-HEX".
 const QString RecordSuffix = QStringLiteral(".sum");
-
-constexpr qint64 CopyPiece = 1024 * 1024;
 
 bool IsAbsoluteFolder(const QString &path)
 {
@@ -149,30 +149,24 @@ bool SyncFolder(const QString &folder)
     return synced;
 }
 
-// Copies the file into a new file of that name, which must not exist yet.
-bool CopyInto(const QString &path, const QString &copy)
+enum class Made { Copy, NameTaken, Failed };
+
+// Copies the source into a new file of the name copy, made only where nothing has that
+// name yet, not even a link. A copy that cannot be completed is removed again; a name
+// taken meanwhile is left to whoever took it.
+Made CopyInto(QFile &source, const QString &copy)
 {
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false;
     const int fd = ::open(QFile::encodeName(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
+        return errno == EEXIST ? Made::NameTaken : Made::Failed;
     QFile target;
-    if (!target.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+    if (!target.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
         ::close(fd);
-        return false;
-    }
-    QByteArray piece(qsizetype(CopyPiece), Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = source.read(piece.data(), piece.size());
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return ::fsync(target.handle()) == 0;
-        if (target.write(piece.constData(), got) != got)
-            return false;
-    }
+    const bool copied = target.isOpen() && CopyAll(source, target) && ::fsync(fd) == 0;
+    target.close();
+    if (!copied)
+        QFile::remove(copy);
+    return copied ? Made::Copy : Made::Failed;
 }
 
 bool WriteRecord(const QString &copy, const QByteArray &written)
@@ -236,10 +230,12 @@ void DropSettledRecoveryCopies(const QString &path)
     }
 }
 
+// The copy holds its number: it goes last, so that no other Tamrel takes the number while
+// the record is still there.
 void RemoveRecoveryCopy(const QString &copy)
 {
-    QFile::remove(copy);
     QFile::remove(copy + RecordSuffix);
+    QFile::remove(copy);
 }
 
 QString KeepRecoveryCopy(const QString &path, const QByteArray &written)
@@ -247,16 +243,27 @@ QString KeepRecoveryCopy(const QString &path, const QByteArray &written)
     const QString folder = RecoveryFolderPlace();
     if (!MakeRecoveryFolder(folder))
         return QString();
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return QString();
     const QList<int> taken = CopyNumbers(folder, CopyStem(path));
     // Another Tamrel may take a number at the same time: the copy is made only under a
-    // name that is still free.
+    // name that is still free, and a name taken meanwhile is passed over.
     for (int number = taken.isEmpty() ? 1 : taken.last() + 1, tries = 0; tries < 100; ++number, ++tries) {
         const QString copy = RecoveryCopyPath(path, number);
         if (copy.isEmpty())
             return QString();
         if (QFileInfo::exists(copy) || QFileInfo::exists(copy + RecordSuffix))
             continue;
-        if (CopyInto(path, copy) && WriteRecord(copy, written) && SyncFolder(folder))
+        if (RecoveryCopyNameFree)
+            RecoveryCopyNameFree(copy);
+        const Made made = CopyInto(source, copy);
+        if (made == Made::NameTaken)
+            continue;
+        if (made == Made::Failed)
+            return QString();
+        // The number is this save's: only the maker of a copy writes its record.
+        if (WriteRecord(copy, written) && SyncFolder(folder))
             return copy;
         RemoveRecoveryCopy(copy);
         return QString();

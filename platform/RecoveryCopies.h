@@ -42,4 +42,8 @@ QString KeepRecoveryCopy(const QString &path, const QByteArray &written);
 // When the copy was made.
 QDateTime RecoveryCopyTime(const QString &copy);
 
+// Called when KeepRecoveryCopy has found a copy's name free, just before it makes the copy
+// there; the tests take the name there as another Tamrel would.
+inline std::function<void(const QString &copy)> RecoveryCopyNameFree;
+
 } // namespace platform

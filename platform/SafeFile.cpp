@@ -45,25 +45,6 @@ bool WriteThroughSaveFile(const QString &path, const Writer &writer)
     return file.commit();
 }
 
-// Opens without waiting, as a pipe would in open(), and reads only what turns out to be
-// a regular file, even if the path has changed since it was looked at.
-bool OpenRegularFile(const QString &path, QFile &file)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
-
 // QSaveFile writes an existing file in place, emptying it first, when it may not make
 // its temporary file in the file's folder.
 bool WritesInPlace(const QFileInfo &target)
@@ -91,24 +72,6 @@ qint64 AllocatedSize(const QString &path)
 {
     struct stat status;
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? qint64(status.st_blocks) * 512 : 0;
-}
-
-// Copies everything from to the end of from into to, piece by piece. The number of bytes
-// copied, or nothing when a read or a write fails.
-std::optional<qint64> CopyAll(QIODevice &from, QIODevice &to)
-{
-    QByteArray piece(qsizetype(FirstPiece), Qt::Uninitialized);
-    qint64 copied = 0;
-    for (;;) {
-        const qint64 got = from.read(piece.data(), piece.size());
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            return copied;
-        if (to.write(piece.constData(), got) != got)
-            return std::nullopt;
-        copied += got;
-    }
 }
 
 // Writes the old bytes back over a failed write in place and cuts the file to their size.
@@ -169,6 +132,39 @@ bool WriteInPlace(const QString &path, const QString &target, const Writer &writ
 }
 
 } // namespace
+
+bool OpenRegularFile(const QString &path, QFile &file)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+std::optional<qint64> CopyAll(QIODevice &from, QIODevice &to)
+{
+    QByteArray piece(qsizetype(FirstPiece), Qt::Uninitialized);
+    qint64 copied = 0;
+    for (;;) {
+        const qint64 got = from.read(piece.data(), piece.size());
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return copied;
+        if (to.write(piece.constData(), got) != got)
+            return std::nullopt;
+        copied += got;
+    }
+}
 
 bool WriteWholeFile(const QString &path, const Writer &writer)
 {

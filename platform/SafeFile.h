@@ -5,6 +5,7 @@
 // as it was. Only regular files are read or written.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 
@@ -51,6 +52,15 @@ std::optional<qint64> RegularFileSize(const QString &path);
 // Reads a regular file as ReadRegularFile does, in pieces of at most pieceSize bytes that
 // take gets in order; take returns false to stop. True when the whole file was read.
 bool ReadRegularFileInPieces(const QString &path, qint64 pieceSize, const std::function<bool(QByteArrayView piece)> &take);
+
+// Opens a regular file for reading, following a symbolic link, without waiting, as a named
+// pipe would in open(): anything that turns out not to be a regular file, even if the path
+// has changed since it was looked at, is closed again and false returned.
+bool OpenRegularFile(const QString &path, QFile &file);
+
+// Copies everything from to the end of from into to, piece by piece. The number of bytes
+// copied, or nothing when a read or a write fails.
+std::optional<qint64> CopyAll(QIODevice &from, QIODevice &to);
 
 // What a file is on disk, following links, to tell a change by another program without
 // reading it: its size, modification time, inode and device.

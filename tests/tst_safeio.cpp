@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <utility>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -234,6 +235,7 @@ private slots:
     void recoveryOffer_data();
     void recoveryOffer();
     void recoveryCopyNames();
+    void recoveryCopyNumberTakenMeanwhile();
     void configurationWithoutEnd_data();
     void configurationWithoutEnd();
     void documentTooLarge_data();
@@ -833,6 +835,36 @@ void SafeIoTest::recoveryCopyNames()
     QCOMPARE(platform::RecoveryCopies(a), QStringList{cutOff});
     platform::RemoveRecoveryCopy(cutOff);
     QCOMPARE(QDir(state).entryList({QStringLiteral("START.BAT-*")}, QDir::Files), QStringList());
+}
+
+// Another Tamrel takes the number this save found free before the save makes its copy
+// there: the save takes the next number, and the other save's copy and record stay.
+void SafeIoTest::recoveryCopyNumberTakenMeanwhile()
+{
+    const QString file = testsupport::NewScratchFolder() + QStringLiteral("/ZUGLEICH.BAT");
+    WriteFile(file, "ALT\r\n");
+    const auto removeCopies = qScopeGuard([file] {
+        platform::RecoveryCopyNameFree = nullptr;
+        for (const QString &kept : platform::RecoveryCopies(file))
+            platform::RemoveRecoveryCopy(kept);
+    });
+    QString others;
+    bool taken = false;
+    platform::RecoveryCopyNameFree = [&](const QString &) {
+        if (!std::exchange(taken, true))
+            others = platform::KeepRecoveryCopy(file, "ANDERS");
+    };
+
+    const QString own = platform::KeepRecoveryCopy(file, "EIGENS");
+    QCOMPARE(others, platform::RecoveryCopyPath(file, 1));
+    QCOMPARE(own, platform::RecoveryCopyPath(file, 2));
+    QCOMPARE(platform::RecoveryCopies(file), (QStringList{others, own}));
+    QCOMPARE(ReadFile(others), QByteArray("ALT\r\n"));
+    QCOMPARE(ReadFile(own), QByteArray("ALT\r\n"));
+    // Each record is its own save's: the other save finished, this one did not.
+    WriteFile(file, "ANDERS");
+    platform::DropSettledRecoveryCopies(file);
+    QCOMPARE(platform::RecoveryCopies(file), QStringList{own});
 }
 
 void SafeIoTest::configurationWithoutEnd_data()
