@@ -2,20 +2,21 @@
 // Program entry: the command line, the check of files without a window, start-up, event
 // loop, shut-down.
 #include "core/BatchCheck.h"
+#include "core/CheckReport.h"
 #include "core/CharacterSetGuess.h"
 #include "core/DocumentText.h"
 #include "core/StartArguments.h"
 #include "platform/HelpViewer.h"
 #include "platform/RunFolders.h"
 #include "platform/RunKeeper.h"
-#include "platform/SafeFile.h"
 #include "ui/DocumentSize.h"
 #include "ui/Startup.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
 
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -24,71 +25,96 @@
 namespace {
 
 struct CheckedText {
-    std::u16string Text;
-    core::CharacterSet Set = core::CharacterSet::Ansi;
+    std::string Text; // UTF-8, as the editor holds it
+    core::CheckOptions Options;
 };
 
-// The file's text as Open reads it: a regular file that Open would not refuse for its size,
-// in the character set its bytes most likely were written in.
-std::optional<CheckedText> ReadAsOpenDoes(const QString &path, qint64 size)
+// The file's text as Open reads it, in the character set its bytes most likely were
+// written in. The name is used byte for byte: a name that is not UTF-8 is a file like any
+// other.
+core::UnreadableFile WhyUnreadable(const std::filesystem::path &path)
 {
-    const std::optional<QByteArray> bytes = platform::ReadRegularFile(path, size);
-    if (!bytes)
-        return std::nullopt;
-    std::string_view view(bytes->constData(), size_t(bytes->size()));
-    CheckedText read;
-    read.Set = core::GuessCharacterSet(view);
-    view.remove_prefix(core::ByteOrderMarkLength(view, read.Set));
-    read.Text.resize(view.size());
-    read.Text.resize(core::DecodeDocument(view, read.Text.data(), read.Set));
-    return read;
-}
-
-core::UnreadableFile WhyUnreadable(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status))
         return core::UnreadableFile::Missing;
-    if (!info.isFile())
+    if (!std::filesystem::is_regular_file(status))
         return core::UnreadableFile::NotRegular;
     return core::UnreadableFile::Unreadable;
 }
 
-// Why the file is not read, as the program's error output says it; empty when it is read.
-std::string Refusal(const std::string &file, const QString &path, std::optional<CheckedText> &read)
+std::optional<std::string> ReadBytes(const std::filesystem::path &path, std::uintmax_t size)
 {
-    const QFileInfo info(path);
-    if (info.isFile()) {
-        const QString tooLarge = DocumentSizeRefusal(info.fileName(), info.size());
-        if (!tooLarge.isEmpty())
-            return file + ": " + tooLarge.toStdString() + "\n";
-        read = ReadAsOpenDoes(path, info.size());
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes(size_t(size), '\0');
+    if (!file || !file.read(bytes.data(), std::streamsize(size)) || file.peek() != std::ifstream::traits_type::eof())
+        return std::nullopt;
+    return bytes;
+}
+
+// Why the file is not read, as the program's error output says it; empty when it is read.
+std::string Refusal(const std::string &file, core::BatchDialect dialect, std::optional<CheckedText> &read)
+{
+    const std::filesystem::path path(file);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error)) {
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        const QString name = QString::fromUtf8(path.filename().string());
+        if (!error) {
+            const QString tooLarge = DocumentSizeRefusal(name, qint64(size));
+            if (!tooLarge.isEmpty())
+                return file + ": " + tooLarge.toStdString() + "\n";
+            if (const std::optional<std::string> bytes = ReadBytes(path, size)) {
+                CheckedText checked;
+                checked.Options.Dialect = dialect;
+                std::string_view view(*bytes);
+                checked.Options.Set = core::GuessCharacterSet(view);
+                checked.Options.Utf8 = checked.Options.Set == core::CharacterSet::Utf8;
+                // A byte-order mark is no part of the text, as the editor shows it.
+                view.remove_prefix(core::ByteOrderMarkLength(view, checked.Options.Set));
+                checked.Text.resize(view.size() * 3);
+                bool afterCr = false;
+                checked.Text.resize(core::DecodeDocumentUtf8(view, checked.Text.data(), checked.Options.Set, afterCr));
+                read = std::move(checked);
+            }
+        }
     }
     return read ? std::string() : core::UnreadableFileText(file, WhyUnreadable(path));
 }
 
-// "--check": each file's findings as FILE:LINE: MESSAGE, the file as given. 0 when no
-// file has a finding, 1 when one has, 2 when a file cannot be read; the others are still
+// "--check": each file's findings in the chosen form, the file as given. 0 when no file
+// has a finding shown, 1 when one has, 2 when a file cannot be read; the others are still
 // checked.
 int RunCheck(const core::StartArguments &start)
 {
     const core::BatchDialect dialect = core::DialectOf(start.CheckInterpreter);
+    const bool json = start.CheckFormat == core::ReportFormat::Json;
     int status = 0;
+    bool firstObject = true;
+    if (json)
+        std::cout << '[';
     for (const std::string &file : start.CheckFiles) {
-        const QString path = QFile::decodeName(file.c_str());
         std::optional<CheckedText> read;
-        if (const std::string refusal = Refusal(file, path, read); !refusal.empty()) {
+        if (const std::string refusal = Refusal(file, dialect, read); !refusal.empty()) {
             std::cout.flush();
             std::cerr << refusal;
             status = 2;
             continue;
         }
-        const std::vector<core::BatchFinding> findings = core::CheckBatchFile(read->Text, dialect, read->Set);
-        for (const core::BatchFinding &finding : findings)
-            std::cout << file << ':' << finding.Line << ": " << core::FindingMessage(finding) << '\n';
-        if (!findings.empty() && status == 0)
-            status = 1;
+        for (const core::BatchFinding &finding : core::CheckBatchFile(read->Text, read->Options)) {
+            if (!core::IsShown(finding, start.CheckFilter))
+                continue;
+            if (json)
+                std::cout << (firstObject ? "\n" : ",\n") << core::JsonObject(file, read->Text, finding);
+            else
+                std::cout << core::ReportLine(start.CheckFormat, file, read->Text, finding);
+            firstObject = false;
+            if (status == 0)
+                status = 1;
+        }
     }
+    if (json)
+        std::cout << (firstObject ? "]\n" : "\n]\n");
     std::cout.flush();
     return std::cout ? status : 2;
 }

@@ -2,12 +2,12 @@
 // Time to check a 50 MB batch file for each interpreter's rules: lines of the usual kinds
 // with jumps and two findings every 13 lines, and three labels every 13 lines or 30 in
 // all; and one line of 50 MB full of "%" and quotes. Then "Batchdatei prüfen" in the main
-// window on the largest document it opens (32 MB), rows and all.
+// window on the largest document it opens (32 MB), rows and all. With "--peak", the rise
+// of the peak memory that F8 causes on a 50 MB file, in a process of its own.
 #include "bench/BenchProgram.h"
 #include "core/BatchCheck.h"
 #include "ui/MainUnit.h"
 #include "ui/PruefergebnisUnit.h"
-#include "ui/Utf16.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -66,14 +66,17 @@ QString OneLongLine(qsizetype size)
 
 void MeasureCore(const char *name, const QString &text)
 {
+    const QByteArray bytes = text.toUtf8();
+    const std::string_view utf8(bytes.constData(), size_t(bytes.size()));
     for (const auto &[dialect, label] : {std::pair{core::BatchDialect::CommandCom, "COMMAND.COM"},
-                                        std::pair{core::BatchDialect::FourDos, "4DOS.COM"}}) {
+                                        std::pair{core::BatchDialect::FourDos, "4DOS.COM"},
+                                        std::pair{core::BatchDialect::DosBox, "DOSBOX"}}) {
         double best = 1e9;
         size_t findings = 0;
         for (int round = 0; round < Rounds; ++round) {
             QElapsedTimer timer;
             timer.start();
-            findings = core::CheckBatchFile(Utf16View(text), dialect, core::CharacterSet::Ansi).size();
+            findings = core::CheckBatchFile(utf8, core::CheckOptions{dialect, core::CharacterSet::Ansi}).size();
             best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
         }
         std::printf("%-28s %-12s %8.3f s %8.0f MB/s %10zu findings\n", name, label, best,
@@ -109,10 +112,57 @@ void MeasureWindow(const char *name, const QString &text)
     Main->Edit->SetModified(false);
 }
 
+// The process's peak of resident memory so far (VmHWM), or with "VmRSS:" its resident
+// memory now, in MB.
+double PeakMegabytes(const QByteArray &field = "VmHWM:")
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// "--peak": a fresh process opens a file of 50 MB of usual lines in the main window, and F8
+// checks it once: the peak of resident memory before and after F8.
+int MeasurePeak()
+{
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/GROSS.BAT");
+    {
+        QFile file(path);
+        const QByteArray bytes = UsualLines(FileSize).toLatin1();
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return 1;
+    }
+    if (Main->LoadText(path) != TMain::LoadOutcome::Loaded)
+        return 1;
+    QApplication::processEvents();
+    const double before = PeakMegabytes();
+    const double residentBefore = PeakMegabytes("VmRSS:");
+    Main->MPruefenClick();
+    QApplication::processEvents();
+    const double after = PeakMegabytes();
+    std::printf("F8 on 50 MB: peak %.0f MB before, %.0f MB after (+%.1f %%); resident %.0f MB before, %.0f MB after; "
+                "%d rows\n",
+                before, after, (after - before) / before * 100.0, residentBefore, PeakMegabytes("VmRSS:"),
+                Main->Pruefergebnis->PruefListe->count());
+    Main->Edit->SetModified(false);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    const bool peak = argc > 1 && qstrcmp(argv[1], "--peak") == 0;
+    if (peak) {
+        BenchProgram program(argc, argv);
+        Main->show();
+        return MeasurePeak();
+    }
     MeasureCore("50 MB, labels every 13 lines", UsualLines(FileSize));
     MeasureCore("50 MB, 30 labels", UsualLines(FileSize, 10));
     MeasureCore("one line of 50 MB", OneLongLine(FileSize));

@@ -2,10 +2,16 @@
 # The sources of core/, the logic on the C++ standard library alone. The program's build
 # and the fuzz targets' build both take the list from here.
 set(TAMREL_CORE_SOURCES
+  core/BatchCharacters.cpp
   core/BatchCheck.cpp core/BatchCheck.h
+  core/BatchCommands.cpp
   core/BatchMessages.cpp
+  core/BatchRules.cpp core/BatchRules.h
+  core/BatchScan.h
+  core/BatchSilencing.cpp
   core/BatchSyntax.cpp core/BatchSyntax.h
   core/CatalogueMatch.cpp core/CatalogueMatch.h
+  core/CheckReport.cpp core/CheckReport.h
   core/CharacterSetGuess.cpp core/CharacterSetGuess.h
   core/CodePage.cpp core/CodePage.h
   core/CommandCatalogue.cpp core/CommandCatalogue.h

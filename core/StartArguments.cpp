@@ -26,6 +26,9 @@ constexpr std::array VersionOptions = {"--version"};
 constexpr std::string_view CheckOption = "--check";
 constexpr std::string_view InterpreterOption = "--interpreter";
 constexpr std::string_view InterpreterPrefix = "--interpreter=";
+constexpr std::string_view FormatPrefix = "--format=";
+constexpr std::string_view ExcludePrefix = "--exclude=";
+constexpr std::string_view SeverityPrefix = "--severity=";
 
 template <size_t N>
 bool Contains(const std::array<const char *, N> &names, std::string_view word)
@@ -62,6 +65,8 @@ std::optional<std::string> InterpreterNamed(std::string_view value)
     for (const char *name : InterpreterNames)
         if (EqualIgnoringCase(value, name))
             return name;
+    if (EqualIgnoringCase(value, DosBoxShellName))
+        return DosBoxShellName;
     return std::nullopt;
 }
 
@@ -75,11 +80,13 @@ StartArguments Refusal(StartArguments result, std::string refused)
 // What the words give once all are read: a check of all of them, or the start with the
 // first.
 StartArguments Conclude(StartArguments result, bool check, const std::optional<std::string> &interpreter,
-                        std::vector<std::string> words)
+                        const std::string &checkOption, std::vector<std::string> words)
 {
     if (!check) {
         if (interpreter)
             return Refusal(std::move(result), "--interpreter= gilt nur zusammen mit --check.");
+        if (!checkOption.empty())
+            return Refusal(std::move(result), checkOption + " gilt nur zusammen mit --check.");
         return result;
     }
     if (result.ToolkitArguments.size() > 1) {
@@ -94,6 +101,47 @@ StartArguments Conclude(StartArguments result, bool check, const std::optional<s
     return result;
 }
 
+// The codes of "--exclude=CODE,...": an empty string when all are known, else the refusal.
+std::string ReadExcluded(std::string_view codes, ReportFilter &filter)
+{
+    while (!codes.empty()) {
+        const size_t comma = codes.find(',');
+        const std::string_view code = codes.substr(0, comma);
+        if (!code.empty()) {
+            const BatchRule *rule = RuleOfCode(code);
+            if (!rule)
+                return "Den Code \"" + std::string(code) + "\" kennt --exclude= nicht; die Codes stehen hinter jeder Meldung.";
+            filter.Excluded |= std::uint64_t(1) << unsigned(rule->Problem);
+        }
+        codes = comma == std::string_view::npos ? std::string_view() : codes.substr(comma + 1);
+    }
+    return {};
+}
+
+// An option of the check's output; an empty string when it is right, else the refusal.
+std::string ReadOutputOption(std::string_view word, StartArguments &result)
+{
+    if (word.starts_with(FormatPrefix)) {
+        const std::optional<ReportFormat> format = ReportFormatNamed(word.substr(FormatPrefix.size()));
+        if (!format)
+            return "--format= nimmt text, gcc oder json.";
+        result.CheckFormat = *format;
+        return {};
+    }
+    if (word.starts_with(ExcludePrefix))
+        return ReadExcluded(word.substr(ExcludePrefix.size()), result.CheckFilter);
+    const std::optional<Severity> level = SeverityNamed(word.substr(SeverityPrefix.size()));
+    if (!level)
+        return "--severity= nimmt fehler, warnung oder hinweis.";
+    result.CheckFilter.Lowest = *level;
+    return {};
+}
+
+bool IsOutputOption(std::string_view word)
+{
+    return word.starts_with(FormatPrefix) || word.starts_with(ExcludePrefix) || word.starts_with(SeverityPrefix);
+}
+
 } // namespace
 
 StartArguments ParseStartArguments(const std::vector<std::string> &arguments)
@@ -104,6 +152,7 @@ StartArguments ParseStartArguments(const std::vector<std::string> &arguments)
     std::vector<std::string> words; // every word that is no option
     bool check = false;
     std::optional<std::string> interpreter;
+    std::string checkOption; // the first option of the check's output, which needs --check
     bool optionsEnded = false;
     for (size_t at = 1; at < arguments.size(); ++at) {
         const std::string &word = arguments[at];
@@ -135,7 +184,14 @@ StartArguments ParseStartArguments(const std::vector<std::string> &arguments)
             if (!interpreter)
                 return Refusal(std::move(result), "Den Befehlsinterpreter \"" + value
                                                              + "\" kennt --interpreter= nicht: COMMAND.COM, "
-                                                               "NDOS.COM oder 4DOS.COM.");
+                                                               "NDOS.COM, 4DOS.COM oder DOSBOX.");
+            continue;
+        }
+        if (IsOutputOption(word)) {
+            if (std::string refused = ReadOutputOption(word, result); !refused.empty())
+                return Refusal(std::move(result), std::move(refused));
+            if (checkOption.empty())
+                checkOption = word.substr(0, word.find('=') + 1);
             continue;
         }
         if (word == InterpreterOption)
@@ -155,13 +211,14 @@ StartArguments ParseStartArguments(const std::vector<std::string> &arguments)
             return result;
         }
     }
-    return Conclude(std::move(result), check, interpreter, std::move(words));
+    return Conclude(std::move(result), check, interpreter, checkOption, std::move(words));
 }
 
 std::string UsageText()
 {
     return "Aufruf: tamrel [OPTION...] [--] [DATEI]\n"
-           "       tamrel --check [--interpreter=NAME] [--] DATEI...\n"
+           "       tamrel --check [--interpreter=NAME] [--format=FORM] [--exclude=CODE,...]\n"
+           "              [--severity=STUFE] [--] DATEI...\n"
            "Bearbeitet, druckt, prüft und startet DOS-Batchdateien (.bat, .btm).\n"
            "\n"
            "  DATEI        die Batchdatei, die geöffnet wird. Gibt es sie noch nicht, ihren\n"
@@ -170,11 +227,23 @@ std::string UsageText()
            "               nur die erste geöffnet.\n"
            "  --check      prüft jede DATEI wie \"Batchdatei prüfen\", ohne Fenster und\n"
            "               ohne Bildschirm, und schreibt jeden Fund als Zeile\n"
-           "               DATEI:ZEILE: MELDUNG. Rückgabewert 0 ohne Fund, 1 mit Funden,\n"
-           "               2 bei falschem Aufruf oder einer Datei, die nicht zu lesen ist.\n"
+           "               DATEI:ZEILE: MELDUNG [CODE]. Rückgabewert 0 ohne Fund, 1 mit\n"
+           "               Funden, 2 bei falschem Aufruf oder einer Datei, die nicht zu\n"
+           "               lesen ist.\n"
            "  --interpreter=NAME\n"
            "               prüft mit --check nach den Regeln von COMMAND.COM (so auch\n"
-           "               ohne diese Option), NDOS.COM oder 4DOS.COM\n"
+           "               ohne diese Option), NDOS.COM, 4DOS.COM oder DOSBOX (die\n"
+           "               eingebaute Befehlszeile von DOSBox)\n"
+           "  --format=FORM\n"
+           "               text (so auch ohne diese Option), gcc\n"
+           "               (DATEI:ZEILE:SPALTE: error|warning|note: MELDUNG [CODE]) oder\n"
+           "               json (ein Array von Objekten mit file, line, column, code,\n"
+           "               severity, message)\n"
+           "  --exclude=CODE,...\n"
+           "               lässt die Funde dieser Codes weg\n"
+           "  --severity=STUFE\n"
+           "               zeigt nur Funde ab dieser Schwere: fehler, warnung oder\n"
+           "               hinweis (so auch ohne diese Option)\n"
            "  --           beendet die Optionen: was folgt, ist ein Dateiname, auch wenn\n"
            "               er mit \"-\" beginnt (tamrel -- -x.bat)\n"
            "  -h, --help   zeigt diese Hilfe und endet\n"

@@ -3,6 +3,8 @@
 // The program's command line, read before the toolkit starts: our own options, the file
 // to open or the files to check, and the toolkit's own options, which alone are handed on
 // to it. Texts are the bytes of the command line.
+#include "core/CheckReport.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -28,12 +30,16 @@ struct StartArguments {
     // (one of the interpreters' names as the settings write them).
     std::vector<std::string> CheckFiles;
     std::string CheckInterpreter;
+    // "--format=", "--exclude=" and "--severity=": how findings are written and which.
+    ReportFormat CheckFormat = ReportFormat::Text;
+    ReportFilter CheckFilter;
 };
 
 // arguments[0] is the program name. "--" ends the options: every word after it is a file.
 // "--check" may stand anywhere before "--"; then every word that is no option is a file,
-// "--interpreter=NAME" names the interpreter (in any case, COMMAND.COM when missing), and
-// the toolkit's options have no place.
+// "--interpreter=NAME" names the interpreter (in any case, COMMAND.COM when missing; DOSBOX
+// for DOSBox's own shell), "--format=", "--exclude=" and "--severity=" choose the output,
+// and the toolkit's options have no place.
 StartArguments ParseStartArguments(const std::vector<std::string> &arguments);
 
 // Why a file to check could not be read.

@@ -177,7 +177,9 @@ QString LocateHelpFile(const QString &fileName, const QStringList &folders)
     return {};
 }
 
-void ShowHelpContents(QWidget *owner)
+void ShowHelpContents(QWidget *owner) { ShowHelpAt(owner, ContentsAnchor); }
+
+void ShowHelpAt(QWidget *owner, const QString &anchor)
 {
     const QStringList folders = HelpFolders(QCoreApplication::applicationDirPath(), QDir::currentPath());
     const QString path = LocateHelpFile(helpFileName, folders);
@@ -193,7 +195,7 @@ void ShowHelpContents(QWidget *owner)
     window->raise();
     window->activateWindow();
     QUrl url = QUrl::fromLocalFile(path);
-    url.setFragment(ContentsAnchor);
+    url.setFragment(anchor);
     browser->setSource(url);
     browser->setFocus();
 }

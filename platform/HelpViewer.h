@@ -28,6 +28,8 @@ QRect PlaceBeside(const QRect &owner, const QSize &size, const QRect &screen);
 // Shows the contents page of the help file in the help window, which is made at first
 // use and belongs to the owner's window; says itself when the file is missing.
 void ShowHelpContents(QWidget *owner);
+// The same at the anchor, a heading of the help file (a rule's code).
+void ShowHelpAt(QWidget *owner, const QString &anchor);
 // The program no longer needs the help file: the help window closes.
 void QuitHelp();
 // The help window while it exists, else nullptr.

@@ -162,6 +162,13 @@ QString FindProgram(const QString &name, const QString &interpreterFolder)
     return QString();
 }
 
+bool RunsInDosBoxShell(const QString &program, const QString &interpreterFolder)
+{
+    LaunchRequest request;
+    request.program = program;
+    return ChooseRoute(request, FindProgram(program, interpreterFolder)) == LaunchRoute::DosBoxShell;
+}
+
 bool IsLinuxProgram(const QString &file)
 {
     QFile program(file);

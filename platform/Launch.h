@@ -60,6 +60,10 @@ QString TamrelDosFolder();
 // Empty name: not found. Returns the file's absolute path, or an empty string.
 QString FindProgram(const QString &name, const QString &interpreterFolder);
 
+// Whether a run of the program would take DOSBox's own shell: COMMAND.COM, and no file of
+// that name found as FindProgram looks.
+bool RunsInDosBoxShell(const QString &program, const QString &interpreterFolder);
+
 // Whether the file is a Linux program by its contents: an ELF file or a "#!" script.
 // Its mode bits do not count: files from FAT drives and archives are usually executable.
 bool IsLinuxProgram(const QString &file);

@@ -5,10 +5,24 @@
 #include "core/StartArguments.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char **environ;
 
 namespace {
 
@@ -18,9 +32,11 @@ struct Run {
     QString errors;
 };
 
-const QByteArray MissingLabelRow = "Die Sprungmarke ENDE gibt es nicht: DOS bricht die Batchdatei hier mit „Sprungmarke "
-                                   "nicht gefunden“ ab.";
-const QByteArray LonePercentRow = "Ein einzelnes % ohne Variable: DOS lässt es weg. Ein Prozentzeichen schreibt man %%.";
+const QByteArray MissingLabelMessage = "Die Sprungmarke ENDE gibt es nicht: DOS bricht die Batchdatei hier mit „Sprungmarke "
+                                       "nicht gefunden“ ab.";
+const QByteArray MissingLabelRow = MissingLabelMessage + " [TB101]";
+const QByteArray LonePercentMessage = "Ein einzelnes % ohne Variable: DOS lässt es weg. Ein Prozentzeichen schreibt man %%.";
+const QByteArray LonePercentRow = LonePercentMessage + " [TB401]";
 
 // A file as DOS-era installers write it: comment labels alike, "&" and an odd quote as
 // text, Ctrl+Z padding. Nothing in it trips DOS.
@@ -69,6 +85,12 @@ private slots:
     void interpreterRules();
     void characterSetOfEachFile();
     void wholeFileRowOnLineOne();
+    void formats();
+    void excludeAndSeverity_data();
+    void excludeAndSeverity();
+    void silencingComments();
+    void dosBoxShell();
+    void fileNames();
 
 private:
     Run Check(const QStringList &arguments);
@@ -151,7 +173,8 @@ void CheckCommandTest::exitStatus_data()
         << refusal("--interpreter= gilt nur zusammen mit --check.");
     QTest::newRow("unknown interpreter")
         << QStringList{"--check", "--interpreter=CMD.EXE", "FEHLER.BAT"} << 2
-        << refusal("Den Befehlsinterpreter \"CMD.EXE\" kennt --interpreter= nicht: COMMAND.COM, NDOS.COM oder 4DOS.COM.");
+        << refusal("Den Befehlsinterpreter \"CMD.EXE\" kennt --interpreter= nicht: COMMAND.COM, NDOS.COM, 4DOS.COM oder "
+                   "DOSBOX.");
     QTest::newRow("Qt's option") << QStringList{"--check", "-style=Fusion", "FEHLER.BAT"} << 2
                                  << refusal("Die Option \"-style=Fusion\" von Qt gilt nicht mit --check, das ohne Fenster "
                                             "prüft.");
@@ -208,7 +231,7 @@ void CheckCommandTest::interpreterRules()
              qPrintable(dos.output));
     const Run fourDos = Check({"--interpreter=4dos.com", "--check", "MARKEN.BAT"});
     QCOMPARE(fourDos.output, QString::fromUtf8("MARKEN.BAT:2: Die Sprungmarke SPRUNGMARKE2 gibt es nicht: DOS bricht die "
-                                               "Batchdatei hier mit „Sprungmarke nicht gefunden“ ab.\n"));
+                                               "Batchdatei hier mit „Sprungmarke nicht gefunden“ ab. [TB101]\n"));
     QCOMPARE(fourDos.exitCode, 1);
 }
 
@@ -223,6 +246,14 @@ void CheckCommandTest::characterSetOfEachFile()
              qPrintable(run.output));
     QCOMPARE(run.output.count(QLatin1Char('\n')), 1);
     QCOMPARE(run.errors, QStringLiteral("-x.bat: Diese Datei gibt es nicht.\n"));
+
+    // UTF-8, with a byte-order mark that is no part of the first line.
+    Write(QStringLiteral("UTF8.BAT"), "\xEF\xBB\xBF" "ECHO Gr\xC3\xBC\xC3\x9F" "e\r\nECHO \xC3\x84pfel\r\n");
+    const Run utf8 = Check({"--check", "--format=gcc", "UTF8.BAT"});
+    QVERIFY2(utf8.output.startsWith(QString::fromUtf8("UTF8.BAT:1:8: error: DOS zeigt „ü“ falsch … und in 1 weiteren Zeile: "
+                                                      "Die Datei ist in UTF-8 geschrieben")),
+             qPrintable(utf8.output));
+    QCOMPARE(utf8.output.count(QLatin1Char('\n')), 1);
 }
 
 void CheckCommandTest::wholeFileRowOnLineOne()
@@ -230,10 +261,166 @@ void CheckCommandTest::wholeFileRowOnLineOne()
     const Run run = Check({"--check", "CMD.BAT"});
     const QStringList rows = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(rows.first(), QString::fromUtf8("CMD.BAT:1: Diese Datei ist für cmd.exe (Windows) geschrieben: 8 Stellen kennt "
-                                             "COMMAND.COM nicht."));
+                                             "COMMAND.COM nicht. [TB301]"));
     QCOMPARE(rows.size(), 9);
     QVERIFY(rows.at(1).startsWith(QStringLiteral("CMD.BAT:2: SETLOCAL")));
     QVERIFY(rows.last().startsWith(QStringLiteral("CMD.BAT:8: GOTO :EOF")));
+}
+
+// The three forms of the same findings: text with the code, gcc with column and severity,
+// and one JSON array that a JSON reader takes.
+void CheckCommandTest::formats()
+{
+    Write(QStringLiteral("FORMEN.BAT"), "@ECHO OFF\r\n\tIF\"%1\"==\"\" GOTO ENDE\r\nPUSHD C:\\\r\n:ENDE\r\n");
+    const Run text = Check({"--check", "--format=text", "FORMEN.BAT"});
+    QCOMPARE(text.output, QString::fromUtf8("FORMEN.BAT:2: Nach IF fehlt das Leerzeichen: Kein DOS liest „IF\"“ als IF-Befehl. "
+                                            "MS-DOS meldet einen Syntaxfehler, FreeDOS „Befehl oder Dateiname nicht "
+                                            "gefunden“, DOSBox „Unzulässiger Befehl“; der Befehl der Zeile wird nicht "
+                                            "ausgeführt, und die Batchdatei läuft weiter. Man schreibt IF \"%1\"==\"\". [TB203]\n"
+                                            "FORMEN.BAT:3: PUSHD kennt MS-DOS nicht: es meldet „Befehl oder Dateiname nicht "
+                                            "gefunden“. FreeDOS und cmd.exe kennen PUSHD und POPD. [TB306]\n"));
+    const Run gcc = Check({"--check", "--format=gcc", "FORMEN.BAT"});
+    const QStringList rows = gcc.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 2);
+    QVERIFY2(rows[0].startsWith(QStringLiteral("FORMEN.BAT:2:2: error: Nach IF fehlt")) && rows[0].endsWith(QStringLiteral(" [TB203]")),
+             qPrintable(rows[0]));
+    QVERIFY2(rows[1].startsWith(QStringLiteral("FORMEN.BAT:3:1: warning: PUSHD kennt")), qPrintable(rows[1]));
+    QCOMPARE(gcc.exitCode, 1);
+
+    const Run json = Check({"--check", "--format=json", "FORMEN.BAT", "SAUBER.BAT", "PROZENT.BAT"});
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json.output.toUtf8(), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonArray findings = document.array();
+    QCOMPARE(findings.size(), 3);
+    const QJsonObject first = findings[0].toObject();
+    QCOMPARE(first.keys(), (QStringList{"code", "column", "file", "line", "message", "severity"}));
+    QCOMPARE(first["file"].toString(), QStringLiteral("FORMEN.BAT"));
+    QCOMPARE(first["line"].toInt(), 2);
+    QCOMPARE(first["column"].toInt(), 2);
+    QCOMPARE(first["code"].toString(), QStringLiteral("TB203"));
+    QCOMPARE(first["severity"].toString(), QStringLiteral("Fehler"));
+    QVERIFY(first["message"].toString().endsWith(QStringLiteral("Man schreibt IF \"%1\"==\"\".")));
+    QCOMPARE(findings[2].toObject()["message"].toString(), QString::fromUtf8(LonePercentMessage));
+    QCOMPARE(json.exitCode, 1);
+
+    const Run none = Check({"--check", "--format=json", "SAUBER.BAT"});
+    QCOMPARE(QJsonDocument::fromJson(none.output.toUtf8()).array().size(), 0);
+    QCOMPARE(none.exitCode, 0);
+}
+
+void CheckCommandTest::excludeAndSeverity_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("all") << QStringList() << QStringList{"TB203", "TB306", "TB401"} << 1;
+    QTest::newRow("--exclude") << QStringList{"--exclude=tb203,TB401"} << QStringList{"TB306"} << 1;
+    QTest::newRow("--severity=warnung") << QStringList{"--severity=warnung"} << QStringList{"TB203", "TB306", "TB401"} << 1;
+    QTest::newRow("--severity=fehler") << QStringList{"--severity=Fehler"} << QStringList{"TB203", "TB401"} << 1;
+    QTest::newRow("nothing shown, nothing found") << QStringList{"--severity=fehler", "--exclude=TB203,TB401"}
+                                                  << QStringList() << 0;
+}
+
+void CheckCommandTest::excludeAndSeverity()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, codes);
+    QFETCH(int, exitCode);
+    Write(QStringLiteral("SCHWERE.BAT"), "IF\"%1\"==\"\" CLS\r\nPUSHD C:\\\r\nECHO 100% fertig\r\n");
+    const Run run = Check(QStringList{"--check"} + options + QStringList{"SCHWERE.BAT"});
+    QStringList found;
+    for (const auto &match : QRegularExpression(QStringLiteral("\\[(TB\\d{3})\\]\n")).globalMatch(run.output))
+        found << match.captured(1);
+    QCOMPARE(found, codes);
+    QCOMPARE(run.exitCode, exitCode);
+}
+
+// A comment silences codes for the next command line, at the file's start for all of it;
+// an unknown code is a finding. Wrong values of the options are refused.
+void CheckCommandTest::silencingComments()
+{
+    Write(QStringLiteral("STILL.BAT"), ":: tamrel: aus=TB401\r\n@ECHO OFF\r\nECHO 100%\r\nREM tamrel: aus=TB101,TB998\r\n"
+                                       "GOTO WEG\r\nGOTO FORT\r\n");
+    const Run run = Check({"--check", "--format=gcc", "STILL.BAT"});
+    QCOMPARE(run.output, QString::fromUtf8("STILL.BAT:4:23: warning: Den Code TB998 gibt es nicht: diese Zeile schaltet "
+                                           "keine Meldung ab. Die Codes stehen in der Hilfe und hinter jeder Meldung. "
+                                           "[TB901]\n"
+                                           "STILL.BAT:6:6: error: Die Sprungmarke FORT gibt es nicht: DOS bricht die "
+                                           "Batchdatei hier mit „Sprungmarke nicht gefunden“ ab. [TB101]\n"));
+    const auto refusal = [](const char *problem) { return QString::fromStdString(core::CheckRefusalText(problem)); };
+    QCOMPARE(Check({"--check", "--format=xml", "STILL.BAT"}).errors, refusal("--format= nimmt text, gcc oder json."));
+    QCOMPARE(Check({"--check", "--severity=stil", "STILL.BAT"}).errors,
+             refusal("--severity= nimmt fehler, warnung oder hinweis."));
+    QCOMPARE(Check({"--check", "--exclude=SC2086", "STILL.BAT"}).errors,
+             refusal("Den Code \"SC2086\" kennt --exclude= nicht; die Codes stehen hinter jeder Meldung."));
+    QCOMPARE(Check({"--format=gcc", "STILL.BAT"}).errors, refusal("--format= gilt nur zusammen mit --check."));
+}
+
+// DOSBox's own shell: COMMAND.COM's rules and the commands it lacks.
+void CheckCommandTest::dosBoxShell()
+{
+    Write(QStringLiteral("DOSBOX.BAT"), "FOR %%A IN (*.BAK) DO DEL %%A\r\nVER\r\n");
+    QCOMPARE(Check({"--check", "DOSBOX.BAT"}).exitCode, 0);
+    const Run run = Check({"--check", "--interpreter=dosbox", "DOSBOX.BAT"});
+    QCOMPARE(run.output, QString::fromUtf8("DOSBOX.BAT:1: FOR kennt die eingebaute Befehlszeile von DOSBox nicht: dort "
+                                           "meldet sie „Unzulässiger Befehl“. Mit einem eigenen COMMAND.COM, etwa dem von "
+                                           "FreeDOS, im Pfad-Ordner (Einstellungen) läuft er. [TB701]\n"));
+}
+
+// A name that is not UTF-8 is a file like any other, written byte for byte, and as U+FFFD
+// in JSON; a line break in a name is written as \\n.
+void CheckCommandTest::fileNames()
+{
+    const std::string oddName = "ALT\xE4.BAT"; // "ALTä.BAT" in Windows-1252 bytes
+    const std::string path = QFile::encodeName(Folder.path()).toStdString() + "/" + oddName;
+    const int written = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(written >= 0);
+    QCOMPARE(::write(written, "ECHO 50%\r\n", 10), ssize_t(10));
+    ::close(written);
+    Write(QStringLiteral("ZEILEN\nUMBRUCH.BAT"), "GOTO ENDE\r\n");
+
+    const auto runRaw = [&](const std::vector<std::string> &arguments) {
+        std::vector<std::string> words{QFile::encodeName(Program).toStdString(), "--check"};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char *> argv;
+        for (std::string &word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0)
+            return std::string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        const std::string folder = QFile::encodeName(Folder.path()).toStdString();
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeEnds[1]);
+        std::string output;
+        char buffer[4096];
+        for (ssize_t got; spawned == 0 && (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            output.append(buffer, size_t(got));
+        ::close(pipeEnds[0]);
+        int status = 0;
+        if (spawned == 0)
+            ::waitpid(child, &status, 0);
+        return output;
+    };
+    const std::string text = runRaw({oddName, "ZEILEN\nUMBRUCH.BAT"});
+    QCOMPARE(QByteArray::fromStdString(text),
+             QByteArray(QByteArray::fromStdString(oddName) + ":1: " + LonePercentRow + "\n" + "ZEILEN\\nUMBRUCH.BAT:1: "
+                        + MissingLabelRow + "\n"));
+    const std::string gcc = runRaw({"--format=gcc", oddName});
+    QVERIFY(QByteArray::fromStdString(gcc).startsWith(QByteArray::fromStdString(oddName) + ":1:8: error: "));
+    const std::string json = runRaw({"--format=json", oddName, "ZEILEN\nUMBRUCH.BAT"});
+    const QJsonArray findings = QJsonDocument::fromJson(QByteArray::fromStdString(json)).array();
+    QCOMPARE(findings.size(), 2);
+    QCOMPARE(findings[0].toObject()["file"].toString(), QStringLiteral("ALT\uFFFD.BAT"));
+    QCOMPARE(findings[1].toObject()["file"].toString(), QStringLiteral("ZEILEN\nUMBRUCH.BAT"));
 }
 
 QTEST_GUILESS_MAIN(CheckCommandTest)

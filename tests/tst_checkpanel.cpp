@@ -6,7 +6,16 @@
 #include "ui/MainUnit.h"
 #include "ui/PruefergebnisUnit.h"
 
+#include "platform/HelpViewer.h"
+#include "platform/Launch.h"
+
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QAction>
 #include <QListWidget>
 #include <QStatusBar>
@@ -23,15 +32,15 @@ const QString Fixture = QStringLiteral("@ECHO OFF\n"
                                        "ECHO \"Hallo >NUL\n");
 
 const QString RowLine2 = QStringLiteral(
-    "Zeile 2: Die Sprungmarke ENDE gibt es nicht: DOS bricht die Batchdatei hier mit „Sprungmarke nicht gefunden“ ab.");
+    "Zeile 2: Die Sprungmarke ENDE gibt es nicht: DOS bricht die Batchdatei hier mit „Sprungmarke nicht gefunden“ ab. [TB101]");
 const QString RowLine3 =
-    QStringLiteral("Zeile 3: Ein einzelnes % ohne Variable: DOS lässt es weg. Ein Prozentzeichen schreibt man %%.");
+    QStringLiteral("Zeile 3: Ein einzelnes % ohne Variable: DOS lässt es weg. Ein Prozentzeichen schreibt man %%. [TB401]");
 const QString RowLine6 =
-    QStringLiteral("Zeile 6: SETLOCAL kennt nur cmd.exe: DOS meldet „Befehl oder Dateiname nicht gefunden“.");
+    QStringLiteral("Zeile 6: SETLOCAL kennt nur cmd.exe: DOS meldet „Befehl oder Dateiname nicht gefunden“. [TB305]");
 const QString RowLine7 = QStringLiteral(
     "Zeile 7: Das letzte Anführungszeichen hat kein Gegenstück: MS-DOS leitet das folgende <, > oder | trotzdem um, "
     "FreeDOS und die eingebaute Befehlszeile von DOSBox lesen den Rest der Zeile als Text in Anführungszeichen und "
-    "leiten nicht um.");
+    "leiten nicht um. [TB403]");
 
 QListWidget *List() { return Main->Pruefergebnis->PruefListe; }
 
@@ -82,6 +91,8 @@ private slots:
     void closedPanelReopens();
     void newAndOpenEmptyPanel_data();
     void newAndOpenEmptyPanel();
+    void dosBoxShellGaps();
+    void helpForFinding();
 };
 
 void CheckPanelTest::init()
@@ -284,6 +295,61 @@ void CheckPanelTest::newAndOpenEmptyPanel()
     QVERIFY(KeyboardInEditor());
     PressF8();
     QCOMPARE(Rows(), QStringList{QStringLiteral("Keine Probleme gefunden.")});
+}
+
+// With COMMAND.COM chosen and no such file to be found, "Starten" runs the document in
+// DOSBox's own shell: F8 adds the commands it lacks. A COMMAND.COM of one's own runs them.
+void CheckPanelTest::dosBoxShellGaps()
+{
+    const QString row = QStringLiteral("Zeile 1: FOR kennt die eingebaute Befehlszeile von DOSBox nicht: dort meldet sie "
+                                       "„Unzulässiger Befehl“. Mit einem eigenen COMMAND.COM, etwa dem von FreeDOS, im "
+                                       "Pfad-Ordner (Einstellungen) läuft er. [TB701]");
+    OpenDocument(QStringLiteral("FOR %%A IN (*.BAK) DO DEL %%A\n"));
+    PressF8();
+    QCOMPARE(Rows(), QStringList{row});
+    const QString own = platform::TamrelDosFolder();
+    QVERIFY(QDir().mkpath(own));
+    testsupport::WriteFile(own + QStringLiteral("/command.com"), "MZ");
+    PressF8();
+    QCOMPARE(Rows(), QStringList{QStringLiteral("Keine Probleme gefunden.")});
+    QVERIFY(QFile::remove(own + QStringLiteral("/command.com")));
+}
+
+// The context menu of a row opens the help at the row's rule; F1 stays the contents.
+void CheckPanelTest::helpForFinding()
+{
+    const QString built = QFileInfo(qEnvironmentVariable("TAMREL_PROGRAM")).absolutePath() + QStringLiteral("/Tamrel.hlp");
+    if (!QFile::exists(built))
+        QSKIP("needs the built program's help (TAMREL_PROGRAM)");
+    OpenDocument(Fixture);
+    // Opening made the document's folder the current one, where the help is looked for last.
+    QVERIFY(QFile::copy(built, QDir::currentPath() + QStringLiteral("/Tamrel.hlp")));
+    PressF8();
+    QString offered;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        answer.stop();
+        for (QAction *action : menu->actions())
+            offered += action->text();
+        menu->close();
+        menu->actions().value(0)->trigger();
+    });
+    answer.start();
+    const QRect place = List()->visualItemRect(List()->item(2));
+    emit List()->customContextMenuRequested(place.center());
+    QCOMPARE(offered, QStringLiteral("&Hilfe zu dieser Meldung"));
+    QWidget *help = platform::HelpWindow();
+    QVERIFY(help && help->isVisible());
+    auto *browser = help->findChild<QTextBrowser *>(QStringLiteral("HelpBrowser"));
+    QCOMPARE(browser->source().fragment(), QStringLiteral("TB305"));
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("TB305: SETLOCAL und ENDLOCAL (Fehler)")));
+    QTest::keyClick(Main->Edit, Qt::Key_F1);
+    QCOMPARE(browser->source().fragment(), QStringLiteral("inhalt"));
+    platform::QuitHelp();
 }
 
 TAMREL_TEST_MAIN(CheckPanelTest)

@@ -35,6 +35,12 @@ QString SourceHelpFile()
     return qEnvironmentVariable("TAMREL_SOURCE_DIR") + QStringLiteral("/help/Tamrel.hlp");
 }
 
+// The help beside the built program, with its section on the check's rules.
+QString BuiltHelpFile()
+{
+    return QFileInfo(qEnvironmentVariable("TAMREL_PROGRAM")).absolutePath() + QStringLiteral("/Tamrel.hlp");
+}
+
 QString CurrentFolderHelpFile() { return QDir::currentPath() + QStringLiteral("/Tamrel.hlp"); }
 
 QTextBrowser *Browser()
@@ -429,7 +435,7 @@ void HelpTest::installedLayout()
     const QString installed = prefix + QStringLiteral("/bin/tamrel");
     QVERIFY(QFileInfo(installed).isExecutable());
     QCOMPARE(testsupport::ReadFile(prefix + QStringLiteral("/share/tamrel/Tamrel.hlp")),
-             testsupport::ReadFile(SourceHelpFile()));
+             testsupport::ReadFile(QFileInfo(program).absolutePath() + QStringLiteral("/Tamrel.hlp")));
     QVERIFY(!QFile::exists(prefix + QStringLiteral("/bin/Tamrel.hlp")));
     const QImage icon(prefix + QStringLiteral("/share/icons/hicolor/32x32/apps/tamrel.png"));
     QCOMPARE(icon.size(), QSize(32, 32));
@@ -538,10 +544,13 @@ void HelpTest::helpNamesEveryCommand()
         QVERIFY2(text.contains(QString::fromUtf8(place)), place);
 }
 
-// Every link leads to an anchor of the file, and the contents reach every section.
+// Every link leads to an anchor of the file, and the contents reach every section; a rule's
+// heading (its code) is reached through the section on the rules.
 void HelpTest::helpLinksResolve()
 {
-    const QString html = QString::fromUtf8(testsupport::ReadFile(SourceHelpFile()));
+    if (qEnvironmentVariableIsEmpty("TAMREL_PROGRAM"))
+        QSKIP("needs the built program's help (TAMREL_PROGRAM)");
+    const QString html = QString::fromUtf8(testsupport::ReadFile(BuiltHelpFile()));
     QSet<QString> anchors, targets;
     for (const auto &match : QRegularExpression(QStringLiteral("<a name=\"([^\"]+)\"")).globalMatch(html))
         anchors << match.captured(1);
@@ -553,8 +562,10 @@ void HelpTest::helpLinksResolve()
         QVERIFY2(anchors.contains(target), qPrintable(target));
     const QString contents = html.section(QStringLiteral("<hr>"), 0, 0);
     for (const QString &anchor : anchors)
-        QVERIFY2(anchor == QLatin1String("inhalt") || contents.contains(QStringLiteral("href=\"#%1\"").arg(anchor)),
+        QVERIFY2(anchor == QLatin1String("inhalt") || QRegularExpression(QStringLiteral("^TB\\d{3}$")).match(anchor).hasMatch()
+                     || contents.contains(QStringLiteral("href=\"#%1\"").arg(anchor)),
                  qPrintable(anchor));
+    QVERIFY(anchors.contains(QStringLiteral("TB101")) && anchors.contains(QStringLiteral("TB701")));
 }
 
 TAMREL_TEST_MAIN(HelpTest)

@@ -38,3 +38,7 @@ inline QString LastReplacement;
 
 // Tamrel.INI in the user's configuration folder.
 QString ConfigurationFilePath();
+
+// The folder an alternative interpreter (NDOS.COM, 4DOS.COM) is looked for in before PATH:
+// InterpreterPath when it names a folder; else empty.
+QString InterpreterFolder();

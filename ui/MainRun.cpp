@@ -47,14 +47,6 @@ const QString TooLargeToStep = QStringLiteral(
 const QString SettingsUnreadable =
     QStringLiteral("Die DOSBox-Einstellungen %1 sind keine lesbare Datei; DOSBox startet ohne sie.");
 
-// The alternative interpreters may live in a folder of their own, looked in before PATH.
-QString InterpreterFolder()
-{
-    const bool alternative = Interpreter == QLatin1String(core::InterpreterNames[1])
-                             || Interpreter == QLatin1String(core::InterpreterNames[2]);
-    return alternative && QFileInfo(InterpreterPath).isDir() ? InterpreterPath : QString();
-}
-
 // What the information box after the launch error says, by the launch's result. A result
 // not listed has no such box.
 struct LaunchHint {

@@ -1,26 +1,41 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/PruefergebnisUnit.h"
 
-#include "core/BatchCheck.h"
+#include "core/BatchRules.h"
+#include "platform/HelpViewer.h"
+#include "platform/Launch.h"
 #include "ui/ApplicationState.h"
 #include "ui/editor/EditUnit.h"
-#include "ui/Utf16.h"
 
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 
 #include <algorithm>
 
 namespace {
 
 const QString PanelTitle = QStringLiteral("Prüfergebnis");
-const QString FindingRow = QStringLiteral("Zeile %1: %2");
+const QString FindingRow = QStringLiteral("Zeile %1: %2 [%3]");
+const QString RuleHelpItem = QStringLiteral("&Hilfe zu dieser Meldung");
+// A row's rule, by its code.
+constexpr int CodeRole = Qt::UserRole + 1;
 const QString MoreFindingsRow = QStringLiteral("… und %1 weitere");
 const QString NoFindingsRow = QStringLiteral("Keine Probleme gefunden.");
 const QString ChangedRow = QStringLiteral("Geändert – F8 prüft erneut.");
 
 // The panel's height when it first opens, in rows of the list.
 constexpr int FirstHeightInRows = 6;
+
+// The check's rules for the chosen interpreter; COMMAND.COM with no such file found runs in
+// DOSBox's own shell, whose gaps count too.
+core::BatchDialect CheckedDialect()
+{
+    const core::BatchDialect dialect = core::DialectOf(Interpreter.toStdString());
+    if (dialect != core::BatchDialect::CommandCom)
+        return dialect;
+    return platform::RunsInDosBoxShell(Interpreter, InterpreterFolder()) ? core::BatchDialect::DosBox : dialect;
+}
 
 } // namespace
 
@@ -43,14 +58,19 @@ TPruefergebnis::TPruefergebnis(QMainWindow *main, TEdit *edit)
     main->addDockWidget(Qt::BottomDockWidgetArea, this);
     hide();
     connect(PruefListe, &QListWidget::itemClicked, this, &TPruefergebnis::PruefListeClick);
+    PruefListe->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(PruefListe, &QWidget::customContextMenuRequested, this, &TPruefergebnis::PruefListeContextMenu);
     connect(Edit, &QsciScintilla::textChanged, this, &TPruefergebnis::DokumentGeaendert);
 }
 
 void TPruefergebnis::Pruefen()
 {
-    const QString text = Edit->PlainText();
-    const std::vector<core::BatchFinding> findings =
-        core::CheckBatchFile(Utf16View(text), core::DialectOf(Interpreter.toStdString()), DocumentCharacterSet);
+    // The editor's own bytes: no copy of the text is made.
+    const std::string_view text = Edit->Utf8Text();
+    core::CheckOptions options;
+    options.Dialect = CheckedDialect();
+    options.Set = DocumentCharacterSet;
+    const core::BatchFindings findings = core::CheckBatchFile(text, options);
     FindingLines.clear();
     FindingLines.reserve(findings.size());
     for (const core::BatchFinding &finding : findings)
@@ -59,9 +79,11 @@ void TPruefergebnis::Pruefen()
     PruefListe->clear();
     const size_t rows = std::min(findings.size(), size_t(MaxRows));
     for (size_t i = 0; i < rows; ++i) {
-        auto *item = new QListWidgetItem(
-            FindingRow.arg(findings[i].Line).arg(QString::fromStdString(core::FindingMessage(findings[i]))));
+        const QString code = QString::fromLatin1(core::RuleOf(findings[i].Problem).Code);
+        auto *item = new QListWidgetItem(FindingRow.arg(findings[i].Line)
+                                             .arg(QString::fromStdString(core::FindingMessage(text, findings[i])), code));
         item->setData(Qt::UserRole, qulonglong(findings[i].Line));
+        item->setData(CodeRole, code);
         item->setToolTip(item->text()); // the whole message, where the panel is too narrow for it
         PruefListe->addItem(item);
     }
@@ -105,6 +127,19 @@ void TPruefergebnis::PruefListeClick(QListWidgetItem *item)
     if (line > 0)
         SelectLine(size_t(line));
     Edit->setFocus();
+}
+
+// A row of a finding offers its rule's section of the help.
+void TPruefergebnis::PruefListeContextMenu(const QPoint &position)
+{
+    QListWidgetItem *item = PruefListe->itemAt(position);
+    const QString code = item ? item->data(CodeRole).toString() : QString();
+    if (code.isEmpty())
+        return;
+    QMenu menu(this);
+    connect(menu.addAction(RuleHelpItem), &QAction::triggered, this,
+            [this, code] { platform::ShowHelpAt(MainWindow, code); });
+    menu.exec(PruefListe->viewport()->mapToGlobal(position));
 }
 
 // The caret goes to the start of the line, and the line is selected.

@@ -11,6 +11,7 @@
 class QListWidget;
 class QListWidgetItem;
 class QMainWindow;
+class QPoint;
 class TEdit;
 
 class TPruefergebnis : public QDockWidget
@@ -27,6 +28,8 @@ public:
     // caret on the first finding below the caret's line, wrapping to the first.
     void Pruefen();
     void PruefListeClick(QListWidgetItem *item);
+    // The rows' context menu: "&Hilfe zu dieser Meldung" opens the help at the row's rule.
+    void PruefListeContextMenu(const QPoint &position);
     // Another text is the document now (New, Open): no rows are left of the one before.
     void Leeren();
 
