@@ -235,7 +235,9 @@ std::optional<BatchCall> CalledBatch(std::string_view line)
 std::string WaitSwitch(const WaitPoint &wait, char drive, bool on)
 {
     const bool remark = !on && !wait.note;
-    const std::string command = remark ? std::string(RemarkPrefix) + ProgramPath(drive) : "@" + ProgramPath(drive);
+    // Appended piece by piece: "@" + … makes GCC 12 at -O3 warn falsely (-Wrestrict, bug 105329).
+    std::string command(remark ? RemarkPrefix : "@");
+    command.append(ProgramPath(drive));
     return Padded(command, SwitchedLength - 2) + " " + (on || !wait.note ? 'W' : wait.note);
 }
 
@@ -265,7 +267,7 @@ SteppingCopyText SteppingCopy(std::string_view original, char drive, int file, c
             copy.bytes.append(text);
         }
         if (exits && text.back() == '\n')
-            copy.bytes += "@" + ProgramPath(drive) + " R\r\n";
+            copy.bytes.append("@").append(ProgramPath(drive)).append(" R\r\n");
     }
     return copy;
 }
