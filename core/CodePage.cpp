@@ -102,19 +102,9 @@ std::string BytesToUtf8(CharacterSet set, std::string_view bytes)
     const std::array<char16_t, 256> &decode = DecodeTable(set);
     std::string utf8;
     utf8.reserve(bytes.size());
-    for (unsigned char b : bytes) {
-        const char32_t c = decode[b];
-        if (c < 0x80) {
-            utf8 += char(c);
-        } else if (c < 0x800) {
-            utf8 += char(0xC0 | (c >> 6));
-            utf8 += char(0x80 | (c & 0x3F));
-        } else {
-            utf8 += char(0xE0 | (c >> 12));
-            utf8 += char(0x80 | ((c >> 6) & 0x3F));
-            utf8 += char(0x80 | (c & 0x3F));
-        }
-    }
+    char character[4];
+    for (unsigned char b : bytes)
+        utf8.append(character, PutUtf8(decode[b], character));
     return utf8;
 }
 

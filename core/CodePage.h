@@ -107,4 +107,31 @@ inline std::string Utf8ToAnsi(std::string_view utf8) { return Utf8ToBytes(Charac
 size_t Utf8SequenceLength(std::string_view bytes);
 bool IsValidUtf8(std::string_view bytes);
 
+// The UTF-8 form of the code point c (no surrogate, at most U+10FFFF) into out, room for
+// four bytes. Returns its length.
+template <typename Byte>
+size_t PutUtf8(char32_t c, Byte *out)
+{
+    if (c < 0x80) {
+        out[0] = static_cast<Byte>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<Byte>(0xC0 | (c >> 6));
+        out[1] = static_cast<Byte>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<Byte>(0xE0 | (c >> 12));
+        out[1] = static_cast<Byte>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<Byte>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<Byte>(0xF0 | (c >> 18));
+    out[1] = static_cast<Byte>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<Byte>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<Byte>(0x80 | (c & 0x3F));
+    return 4;
+}
+
 } // namespace core
