@@ -4,6 +4,7 @@
 // peak memory per byte of the file (the factor Open's memory check uses). Every
 // measurement of memory runs in a fresh child process.
 // Usage: bench_documents            (all sizes; TAMREL_BENCH_HUGE=1 adds 200 MB)
+#include "bench/BenchFigures.h"
 #include "core/CharacterSetGuess.h"
 #include "core/DocumentText.h"
 #include "tests/TestSupport.h"
@@ -49,8 +50,6 @@ QByteArray MakeBatchFile(const Case &c)
         file += line + (c.lineLength < c.bytes ? "\r\n" : "");
     return file;
 }
-
-double Seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
 
 long PeakKb()
 {

@@ -4,6 +4,7 @@
 // every line, and its undo and redo; typing at the end before and after. The goal: each about a
 // second or less for 30 MB. A text just under 1 MB shows the same for small documents.
 // Usage: bench_search
+#include "bench/BenchFigures.h"
 #include "bench/BenchProgram.h"
 #include "ui/editor/EditSearch.h"
 #include "ui/MainUnit.h"
@@ -27,18 +28,6 @@ QString Document(qsizetype bytes)
     for (qsizetype i = 0; i * lineBytes < bytes; ++i)
         text += line.arg(i % 10000, 4, 10, QLatin1Char('0'));
     return text + QStringLiteral("ECHO Ende\n");
-}
-
-double Seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
-
-template <typename Work>
-double Timed(Work &&work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    QApplication::processEvents(); // what the event loop still has to tell of the change
-    return Seconds(t);
 }
 
 void Row(const QString &what, double seconds, const char *note = "")

@@ -2,6 +2,7 @@
 // Start-up time: from process start until the main window is first shown, for Tamrel
 // and for a minimal Qt window program, each started afresh several times.
 // Usage: bench_startup [runs]   (run under xvfb-run for a real X server)
+#include "bench/BenchFigures.h"
 #include "ui/MainUnit.h"
 #include "ui/Startup.h"
 
@@ -63,12 +64,6 @@ int RunChild(int argc, char **argv, bool minimal)
     Main->Edit->SetModified(false);
     DestroyForms();
     return result;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 double TimeOneStart(const QString &self, const QString &mode)

@@ -4,6 +4,7 @@
 // driver. The original's time is its run less that of an empty batch file (DOSBox's
 // start and end); the debug run's is from "Fortsetzen" at the first line to the end marker.
 // Then the time of one "Einzelschritt", from the step to the report of the next wait.
+#include "bench/BenchFigures.h"
 #include "platform/DosBox.h"
 #include "platform/SteppingRun.h"
 
@@ -126,12 +127,6 @@ std::vector<double> Steps(const QString &document, int lines)
     QTimer::singleShot(600000, &loop, &QEventLoop::quit);
     loop.exec();
     return steps;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // alone over the whole text, Ctrl+End (which styles everything up to the end), a key
 // typed at the end, and switching the colours, each with the view off and on.
 // Usage: bench_view
+#include "bench/BenchFigures.h"
 #include "bench/BenchProgram.h"
 #include "core/BatchSyntax.h"
 #include "ui/MainUnit.h"
@@ -38,18 +39,7 @@ QString Document(qsizetype bytes)
     return QString::fromUtf8(text);
 }
 
-double Seconds(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
-
-template <typename Work>
-double Timed(Work &&work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    QApplication::processEvents();
-    Main->Edit->viewport()->repaint();
-    return Seconds(t);
-}
+void PaintView() { Main->Edit->viewport()->repaint(); }
 
 void Row(const char *what, double seconds) { std::printf("  %-44s %7.3f s\n", what, seconds); }
 
@@ -70,20 +60,21 @@ void RunCase(qsizetype bytes)
                 core::StyleBatchLine(text.substr(start, end - start), styles.data() + start);
                 start = end + 1;
             }
-        }));
+        }, PaintView));
     for (const bool on : {false, true}) {
         std::printf(" line numbers and colours %s\n", on ? "on" : "off");
         edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTSTART);
         Row("switched", Timed([&] {
                 edit.SetLineNumbers(on);
                 edit.SetSyntaxColours(on);
-            }));
-        Row("Ctrl+End", Timed([&] { QTest::keyClick(&edit, Qt::Key_End, Qt::ControlModifier); }));
-        Row("a key typed at the end", Timed([&] { QTest::keyClick(&edit, Qt::Key_X); }));
-        Row("another one", Timed([&] { QTest::keyClick(&edit, Qt::Key_X); }));
-        Row("Return at the end (a new line)", Timed([&] { QTest::keyClick(&edit, Qt::Key_Return); }));
+            }, PaintView));
+        Row("Ctrl+End", Timed([&] { QTest::keyClick(&edit, Qt::Key_End, Qt::ControlModifier); }, PaintView));
+        Row("a key typed at the end", Timed([&] { QTest::keyClick(&edit, Qt::Key_X); }, PaintView));
+        Row("another one", Timed([&] { QTest::keyClick(&edit, Qt::Key_X); }, PaintView));
+        Row("Return at the end (a new line)", Timed([&] { QTest::keyClick(&edit, Qt::Key_Return); }, PaintView));
     }
-    Row("colours switched off after the whole text was styled", Timed([&] { edit.SetSyntaxColours(false); }));
+    Row("colours switched off after the whole text was styled",
+        Timed([&] { edit.SetSyntaxColours(false); }, PaintView));
 }
 
 } // namespace

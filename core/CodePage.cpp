@@ -55,31 +55,6 @@ const std::array<short, 65536> &EncodeTable(CharacterSet set)
     return ansi;
 }
 
-size_t Utf8SequenceLength(std::string_view bytes)
-{
-    if (bytes.empty())
-        return 0;
-    const auto at = [&bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    const unsigned char lead = at(0);
-    if (lead < 0x80)
-        return 1;
-    if (lead < 0xC2 || lead > 0xF4)
-        return 0;
-    const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (bytes.size() < length)
-        return 0;
-    // The second byte's range rules out overlong forms, surrogates and code points
-    // beyond U+10FFFF.
-    const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-    const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-    if (at(1) < low || at(1) > high)
-        return 0;
-    for (size_t i = 2; i < length; ++i)
-        if ((at(i) & 0xC0) != 0x80)
-            return 0;
-    return length;
-}
-
 bool IsValidUtf8(std::string_view bytes)
 {
     for (size_t i = 0; i < bytes.size();) {
@@ -102,19 +77,9 @@ std::string BytesToUtf8(CharacterSet set, std::string_view bytes)
     const std::array<char16_t, 256> &decode = DecodeTable(set);
     std::string utf8;
     utf8.reserve(bytes.size());
-    for (unsigned char b : bytes) {
-        const char32_t c = decode[b];
-        if (c < 0x80) {
-            utf8 += char(c);
-        } else if (c < 0x800) {
-            utf8 += char(0xC0 | (c >> 6));
-            utf8 += char(0x80 | (c & 0x3F));
-        } else {
-            utf8 += char(0xE0 | (c >> 12));
-            utf8 += char(0x80 | ((c >> 6) & 0x3F));
-            utf8 += char(0x80 | (c & 0x3F));
-        }
-    }
+    char character[4];
+    for (unsigned char b : bytes)
+        utf8.append(character, PutUtf8(decode[b], character));
     return utf8;
 }
 

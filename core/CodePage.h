@@ -103,8 +103,60 @@ inline std::string AnsiToUtf8(std::string_view bytes) { return BytesToUtf8(Chara
 inline std::string Utf8ToAnsi(std::string_view utf8) { return Utf8ToBytes(CharacterSet::Ansi, utf8); }
 
 // The length of the well-formed UTF-8 sequence at the start of bytes (shortest form, no
-// surrogates, at most U+10FFFF), 0 when it is malformed or cut off; 1 for ASCII.
-size_t Utf8SequenceLength(std::string_view bytes);
+// surrogates, at most U+10FFFF), 0 when it is malformed or cut off; 1 for ASCII. Inline,
+// as the decoders ask it for every character beyond ASCII.
+inline size_t Utf8SequenceLength(std::string_view bytes)
+{
+    if (bytes.empty())
+        return 0;
+    const auto at = [&bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = at(0);
+    if (lead < 0x80)
+        return 1;
+    if (lead < 0xC2 || lead > 0xF4)
+        return 0;
+    const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (bytes.size() < length)
+        return 0;
+    // The second byte's range rules out overlong forms, surrogates and code points
+    // beyond U+10FFFF.
+    const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (at(1) < low || at(1) > high)
+        return 0;
+    for (size_t i = 2; i < length; ++i)
+        if ((at(i) & 0xC0) != 0x80)
+            return 0;
+    return length;
+}
+
 bool IsValidUtf8(std::string_view bytes);
+
+// The UTF-8 form of the code point c (no surrogate, at most U+10FFFF) into out, room for
+// four bytes. Returns its length.
+template <typename Byte>
+size_t PutUtf8(char32_t c, Byte *out)
+{
+    if (c < 0x80) {
+        out[0] = static_cast<Byte>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<Byte>(0xC0 | (c >> 6));
+        out[1] = static_cast<Byte>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<Byte>(0xE0 | (c >> 12));
+        out[1] = static_cast<Byte>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<Byte>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<Byte>(0xF0 | (c >> 18));
+    out[1] = static_cast<Byte>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<Byte>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<Byte>(0x80 | (c & 0x3F));
+    return 4;
+}
 
 } // namespace core

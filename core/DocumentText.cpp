@@ -81,17 +81,15 @@ std::array<Utf8Character, 256> MakeUtf8Table(CharacterSet set)
 {
     std::array<Utf8Character, 256> table{};
     for (int b = 0; b < 256; ++b) {
-        const char16_t ch = ByteToUnicode(set, static_cast<unsigned char>(b));
         Utf8Character &u = table[size_t(b)];
         if (!IsEightBit(set)) {
             u = {1, {char(b), 0, 0}};
-        } else if (ch < 0x80) {
-            u = {1, {char(ch), 0, 0}};
-        } else if (ch < 0x800) {
-            u = {2, {char(0xC0 | (ch >> 6)), char(0x80 | (ch & 0x3F)), 0}};
-        } else {
-            u = {3, {char(0xE0 | (ch >> 12)), char(0x80 | ((ch >> 6) & 0x3F)), char(0x80 | (ch & 0x3F))}};
+            continue;
         }
+        // A character of the sets' tables is below U+10000: three bytes at most.
+        char bytes[4] = {};
+        u.length = static_cast<unsigned char>(PutUtf8(ByteToUnicode(set, static_cast<unsigned char>(b)), bytes));
+        std::copy_n(bytes, u.bytes.size(), u.bytes.begin());
     }
     return table;
 }
@@ -114,26 +112,6 @@ const std::array<Utf8Character, 256> &Utf8Table(CharacterSet set)
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
-// The code point of the UTF-8 sequence at p (before end), and its length; a malformed or
-// cut sequence is one byte long and has no code point (-1). Characters beyond the 16-bit
-// range have one too many bits for the sets' tables and count as -1 as well.
-std::pair<long, int> NextCodePoint(const unsigned char *p, const unsigned char *end)
-{
-    const unsigned char b = *p;
-    const int length = b < 0xC2 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF5 ? 4 : 1;
-    if (length == 1 || end - p < length)
-        return {b < 0x80 ? long(b) : -1, 1};
-    for (int i = 1; i < length; ++i) {
-        if (!IsContinuation(p[i]))
-            return {-1, 1};
-    }
-    if (length == 4)
-        return {-1, 4};
-    const long point = length == 2 ? ((b & 0x1F) << 6) | (p[1] & 0x3F)
-                                   : ((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
-    return {point < (length == 2 ? 0x80 : 0x800) ? -1 : point, length};
-}
-
 bool IsHighSurrogate(char16_t ch) { return ch >= 0xD800 && ch < 0xDC00; }
 bool IsLowSurrogate(char16_t ch) { return ch >= 0xDC00 && ch < 0xE000; }
 bool IsLineBreak(char16_t ch) { return ch == u'\n' || ch == ParagraphSeparator; }
@@ -148,37 +126,20 @@ std::pair<char32_t, size_t> CodePointAt(std::u16string_view text, size_t i)
     return {ch, 1};
 }
 
-// The UTF-8 form of a code point into out; a lone surrogate is '?'. Returns its length.
-size_t PutUtf8(char32_t c, unsigned char *out)
+// The UTF-8 form of a code point of the text into out; a lone surrogate is '?'. Returns
+// its length.
+template <typename Byte>
+size_t PutTextUtf8(char32_t c, Byte *out)
 {
-    if (c < 0x80) {
-        out[0] = static_cast<unsigned char>(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        out[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
-        out[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-        return 2;
-    }
     if (c >= 0xD800 && c < 0xE000) {
         out[0] = '?';
         return 1;
     }
-    if (c < 0x10000) {
-        out[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
-        out[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-        out[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<unsigned char>(0xF0 | (c >> 18));
-    out[1] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-    out[2] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-    out[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    return 4;
+    return PutUtf8(c, out);
 }
 
 // The code point of the well-formed UTF-8 sequence of the given length at p.
-char32_t Utf8CodePoint(const unsigned char *p, size_t length)
+inline char32_t Utf8CodePoint(const unsigned char *p, size_t length)
 {
     switch (length) {
     case 2:
@@ -192,15 +153,30 @@ char32_t Utf8CodePoint(const unsigned char *p, size_t length)
     }
 }
 
-// Bytes of UTF-8 into UTF-16, line breaks as '\n', each byte of a malformed sequence as
-// U+FFFD. No sequence gives more code units than it has bytes.
-size_t DecodeUtf8Document(std::string_view bytes, char16_t *out)
+// The code point of the UTF-8 sequence at p (before end), and its length; each byte of a
+// malformed or cut sequence has no code point (-1). Characters beyond the 16-bit range
+// have one too many bits for the sets' tables and count as -1 as well.
+std::pair<long, int> NextCodePoint(const unsigned char *p, const unsigned char *end)
+{
+    const size_t length = Utf8SequenceLength(std::string_view(reinterpret_cast<const char *>(p), size_t(end - p)));
+    if (length == 0)
+        return {-1, 1};
+    if (length == 4)
+        return {-1, 4};
+    return {long(Utf8CodePoint(p, length)), int(length)};
+}
+
+// Bytes into UTF-16, every CR and CR LF as '\n'. Runs of plain ASCII go sixteen at a
+// time; each other character goes through step(p, end, out), which writes it at out,
+// moves p past it and out past what it wrote.
+template <typename Step>
+size_t DecodeLines(std::string_view bytes, char16_t *out, Step step)
 {
     char16_t *const start = out;
-    const auto *const begin = reinterpret_cast<const unsigned char *>(bytes.data());
-    const unsigned char *p = begin;
-    const unsigned char *const end = p + bytes.size();
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = p + bytes.size();
     while (p < end) {
+        // The output never runs ahead of the input, so a whole block always fits.
         if (end - p >= Block) {
             const int plain = WidenPlainBytes(p, out);
             p += plain;
@@ -208,53 +184,75 @@ size_t DecodeUtf8Document(std::string_view bytes, char16_t *out)
             if (plain == Block)
                 continue;
         }
-        const unsigned char b = *p;
-        if (b == '\r') {
+        if (*p == '\r') {
             *out++ = u'\n';
-            p += end - p > 1 && p[1] == '\n' ? 2 : 1;
+            if (++p < end && *p == '\n')
+                ++p;
             continue;
         }
-        const size_t length = Utf8SequenceLength(bytes.substr(size_t(p - begin)));
-        if (length == 0) {
-            *out++ = 0xFFFD;
-            ++p;
-            continue;
-        }
-        const char32_t c = Utf8CodePoint(p, length);
-        p += length;
-        if (c < 0x10000) {
-            *out++ = char16_t(c);
-        } else {
-            *out++ = char16_t(0xD800 + ((c - 0x10000) >> 10));
-            *out++ = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-        }
+        step(p, end, out);
     }
     return size_t(out - start);
 }
 
-// UTF-16 into UTF-8, line breaks as CR LF.
-size_t EncodeUtf8Document(std::u16string_view text, char *out)
+// Bytes of UTF-8 into UTF-16, each byte of a malformed sequence as U+FFFD. No sequence
+// gives more code units than it has bytes.
+size_t DecodeUtf8Document(std::string_view bytes, char16_t *out)
 {
-    auto *o = reinterpret_cast<unsigned char *>(out);
-    for (size_t i = 0; i < text.size();) {
-        if (text.size() - i >= size_t(Block)) {
-            const int plain = NarrowPlainUnits(text.data() + i, reinterpret_cast<char *>(o));
-            i += size_t(plain);
-            o += plain;
+    return DecodeLines(bytes, out, [](const unsigned char *&p, const unsigned char *end, char16_t *&o) {
+        const size_t length = Utf8SequenceLength(std::string_view(reinterpret_cast<const char *>(p), size_t(end - p)));
+        if (length == 0) {
+            *o++ = 0xFFFD;
+            ++p;
+            return;
+        }
+        const char32_t c = Utf8CodePoint(p, length);
+        p += length;
+        if (c < 0x10000) {
+            *o++ = char16_t(c);
+        } else {
+            *o++ = char16_t(0xD800 + ((c - 0x10000) >> 10));
+            *o++ = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    });
+}
+
+// UTF-16 into bytes, every line break as CR LF. Runs of plain ASCII go sixteen at a time;
+// each other character goes through step(p, end, out), as in DecodeLines.
+template <typename Step>
+size_t EncodeLines(std::u16string_view text, char *out, Step step)
+{
+    char *const start = out;
+    const char16_t *p = text.data();
+    const char16_t *const end = p + text.size();
+    while (p < end) {
+        // The output is never shorter than the input still to come, so a block fits.
+        if (end - p >= Block) {
+            const int plain = NarrowPlainUnits(p, out);
+            p += plain;
+            out += plain;
             if (plain == Block)
                 continue;
         }
-        if (IsLineBreak(text[i])) {
-            *o++ = '\r';
-            *o++ = '\n';
-            ++i;
+        if (IsLineBreak(*p)) {
+            *out++ = '\r';
+            *out++ = '\n';
+            ++p;
             continue;
         }
-        const auto [c, units] = CodePointAt(text, i);
-        o += PutUtf8(c, o);
-        i += units;
+        step(p, end, out);
     }
-    return size_t(o - reinterpret_cast<unsigned char *>(out));
+    return size_t(out - start);
+}
+
+// UTF-16 into UTF-8.
+size_t EncodeUtf8Document(std::u16string_view text, char *out)
+{
+    return EncodeLines(text, out, [](const char16_t *&p, const char16_t *end, char *&o) {
+        const auto [c, units] = CodePointAt(std::u16string_view(p, size_t(end - p)), 0);
+        o += PutTextUtf8(c, o);
+        p += units;
+    });
 }
 
 } // namespace
@@ -269,29 +267,9 @@ size_t DecodeDocument(std::string_view bytes, char16_t *out, CharacterSet set)
     if (set == CharacterSet::Utf8)
         return DecodeUtf8Document(bytes, out);
     const std::array<char16_t, 256> &decode = DecodeTable(set);
-    char16_t *const start = out;
-    const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const unsigned char *const end = p + bytes.size();
-    while (p < end) {
-        // The output never runs ahead of the input, so a whole block always fits.
-        if (end - p >= Block) {
-            const int plain = WidenPlainBytes(p, out);
-            p += plain;
-            out += plain;
-            if (plain == Block)
-                continue;
-        }
-        // One byte through the table, or a line break: CR and CR LF become one.
-        const unsigned char b = *p++;
-        if (b != '\r') {
-            *out++ = decode[b];
-            continue;
-        }
-        *out++ = u'\n';
-        if (p < end && *p == '\n')
-            ++p;
-    }
-    return size_t(out - start);
+    return DecodeLines(bytes, out, [&decode](const unsigned char *&p, const unsigned char *, char16_t *&o) {
+        *o++ = decode[*p++];
+    });
 }
 
 size_t EncodedDocumentSize(std::u16string_view text, CharacterSet set)
@@ -302,7 +280,7 @@ size_t EncodedDocumentSize(std::u16string_view text, CharacterSet set)
     unsigned char bytes[4];
     for (size_t i = 0; i < text.size();) {
         const auto [c, units] = CodePointAt(text, i);
-        size += IsLineBreak(text[i]) ? 2 : PutUtf8(c, bytes);
+        size += IsLineBreak(text[i]) ? 2 : PutTextUtf8(c, bytes);
         i += units;
     }
     return size;
@@ -312,28 +290,11 @@ size_t EncodeDocument(std::u16string_view text, char *out, CharacterSet set)
 {
     if (set == CharacterSet::Utf8)
         return EncodeUtf8Document(text, out);
-    char *const start = out;
     const std::array<short, 65536> &table = EncodeTable(set);
-    const char16_t *p = text.data();
-    const char16_t *const end = p + text.size();
-    while (p < end) {
-        // The output is never shorter than the input still to come, so a block fits.
-        if (end - p >= Block) {
-            const int plain = NarrowPlainUnits(p, out);
-            p += plain;
-            out += plain;
-            if (plain == Block)
-                continue;
-        }
-        const char16_t ch = *p++;
-        if (ch == u'\n' || ch == ParagraphSeparator) {
-            *out++ = '\r';
-            *out++ = '\n';
-        } else {
-            *out++ = table[ch] < 0 ? '?' : char(table[ch]);
-        }
-    }
-    return size_t(out - start);
+    return EncodeLines(text, out, [&table](const char16_t *&p, const char16_t *, char *&o) {
+        const short byte = table[*p++];
+        *o++ = byte < 0 ? '?' : char(byte);
+    });
 }
 
 size_t RereadDocument(std::u16string_view text, char16_t *out, CharacterSet written, CharacterSet read)
@@ -357,7 +318,7 @@ size_t RereadDocument(std::u16string_view text, char16_t *out, CharacterSet writ
                 *out++ = u'\n';
                 continue;
             }
-            const size_t length = PutUtf8(c, bytes);
+            const size_t length = PutTextUtf8(c, bytes);
             for (size_t k = 0; k < length; ++k)
                 *out++ = decode[bytes[k]];
         }
@@ -381,7 +342,7 @@ size_t RereadDocumentRoom(std::u16string_view text, CharacterSet written, Charac
     unsigned char bytes[4];
     for (size_t i = 0; i < text.size();) {
         const auto [c, units] = CodePointAt(text, i);
-        room += c == u'\r' || IsLineBreak(text[i]) ? 1 : PutUtf8(c, bytes);
+        room += c == u'\r' || IsLineBreak(text[i]) ? 1 : PutTextUtf8(c, bytes);
         i += units;
     }
     return room;

@@ -59,9 +59,9 @@ std::u16string MissingCharacters(std::u16string_view text, CharacterSet set);
 // of bytes written.
 size_t DecodeDocumentUtf8(std::string_view bytes, char *out, CharacterSet set, bool &afterCr);
 // Encodes UTF-8 text into out (room for 2 * utf8.size() bytes): every line break ('\n',
-// CR LF or a lone CR) as CR LF; characters the set cannot hold, and malformed bytes,
-// become '?'; in the set UTF-8 all other bytes stay as they are. Returns the number of
-// bytes written. Cut the text with Utf8PieceEnd.
+// CR LF or a lone CR) as CR LF; characters the set cannot hold, and each byte of a
+// malformed sequence, become '?'; in the set UTF-8 all other bytes stay as they are.
+// Returns the number of bytes written. Cut the text with Utf8PieceEnd.
 size_t EncodeDocumentUtf8(std::string_view utf8, char *out, CharacterSet set);
 // Where a piece of UTF-8 text that should end near wanted may end: at wanted, or a few
 // bytes before it so that no character and no CR LF is cut in two (at most three in

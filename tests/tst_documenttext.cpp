@@ -239,6 +239,7 @@ void DocumentTextTest::utf8BeyondTheSets_data()
     QTest::newRow("a cut sequence at the end") << QByteArray("a\xC3") << QByteArray("a?");
     QTest::newRow("a stray continuation byte") << QByteArray("a\x80" "b") << QByteArray("a?b");
     QTest::newRow("an overlong form") << QByteArray("a\xC0\x81" "b") << QByteArray("a??b");
+    QTest::newRow("an encoded surrogate") << QByteArray("a\xED\xA0\x80" "b") << QByteArray("a???b");
     QTest::newRow("CR LF, lone CR and LF each one CR LF") << QByteArray("a\r\nb\rc\n") << QByteArray("a\r\nb\r\nc\r\n");
 }
 
