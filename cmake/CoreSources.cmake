@@ -17,7 +17,8 @@ set(TAMREL_CORE_SOURCES
   core/Messages.cpp core/Messages.h
   core/PrintLayout.cpp core/PrintLayout.h
   core/StartArguments.cpp core/StartArguments.h
-  core/SteppingCopy.cpp core/SteppingCopy.h)
+  core/SteppingCopy.cpp core/SteppingCopy.h
+  core/TextSearch.cpp core/TextSearch.h)
 list(TRANSFORM TAMREL_CORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/../)
 
 # core/ as a library of its own: no Qt is linked, so no Qt header can be included there.

@@ -9,6 +9,7 @@
 #include "ui/ParameterDlgUnit.h"
 #include "ui/SetupDlgUnit.h"
 #include "ui/SuchenDlgUnit.h"
+#include "ui/WrapNotice.h"
 #include "ui/ZeileDlgUnit.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ void CreateForms()
     SuchenDlg = new TSuchenDlg(Main);
     ErsetzenDlg = new TErsetzenDlg(Main, Main->Edit);
     ZeileDlg = new TZeileDlg(Main);
+    WrapNotice = new TWrapNotice(Main, Main->Edit);
 }
 
 void OpenStartFile(const QString &file)
@@ -93,6 +95,7 @@ void DestroyForms()
     SuchenDlg = nullptr;
     ErsetzenDlg = nullptr;
     ZeileDlg = nullptr;
+    WrapNotice = nullptr;
     Main = nullptr;
     MainWindow.reset();
 }
