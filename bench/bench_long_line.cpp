@@ -56,7 +56,11 @@ QString CaretPlace(TEdit &edit)
     const int width = edit.viewport()->width();
     if (x >= 0 && x < width)
         return QStringLiteral("in view (x %1 of %2)").arg(x).arg(width);
-    return QStringLiteral("OUT OF VIEW (x %1, view %2 wide)").arg(x).arg(width);
+    return QStringLiteral("OUT OF VIEW (x %1, view %2 wide; x offset %3, scroll width %4)")
+        .arg(x)
+        .arg(width)
+        .arg(edit.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET))
+        .arg(edit.SendScintilla(QsciScintillaBase::SCI_GETSCROLLWIDTH));
 }
 
 } // namespace
@@ -110,8 +114,11 @@ int main(int argc, char **argv)
 
     // Left and five letters: the caret and the letters in view.
     QTest::keyClick(&edit, Qt::Key_Left);
-    for (const char letter : {'a', 'b', 'c', 'd', 'e'})
+    std::printf("  after Left: caret %s\n", qPrintable(CaretPlace(edit)));
+    for (const char letter : {'a', 'b', 'c', 'd', 'e'}) {
         QTest::keyClick(&edit, letter);
+        std::printf("  after a letter: caret %s\n", qPrintable(CaretPlace(edit)));
+    }
     QApplication::processEvents();
     std::printf("  after Left and 5 letters: caret %s\n", qPrintable(CaretPlace(edit)));
     atRest("after them");
