@@ -72,7 +72,7 @@ void RunCase(qsizetype bytes)
         {"not found, case matched", {QStringLiteral("nirgends"), true, false}},
         {"not found, case ignored", {QStringLiteral("nirgends"), false, false}},
         {"not found, whole words", {QStringLiteral("Zeil"), true, true}},
-        {"not found, umlaut, case ignored", {QStringLiteral("Öl"), false, false}},
+        {"not found, umlaut, case ignored", {QStringLiteral("Ärger"), false, false}},
         {"the last line, case matched", {QStringLiteral("ECHO Ende"), true, false}},
         {"the last line, case ignored", {QStringLiteral("echo ende"), false, false}},
         {"the last line, whole words", {QStringLiteral("Ende"), true, true}},
