@@ -16,13 +16,13 @@ case "$command" in
   *) echo "usage: $0 [run|test|package]" >&2; exit 2 ;;
 esac
 
-packages=(cmake g++ qt6-base-dev libxcb1-dev qt6-translations-l10n libqscintilla2-qt6-dev xterm dosbox)
+packages=(cmake g++ nasm qt6-base-dev libxcb1-dev qt6-translations-l10n libqscintilla2-qt6-dev xterm dosbox)
 # the package's library lookup (dpkg-shlibdeps), which CPack runs through "file"
 if [ "$command" = test ] || [ "$command" = package ]; then
   packages+=(dpkg-dev file)
 fi
 if [ "$command" = test ]; then
-  packages+=(xvfb xauth x11-utils xdotool cups poppler-utils nasm clang libclang-rt-14-dev)
+  packages+=(xvfb xauth x11-utils xdotool cups poppler-utils clang libclang-rt-14-dev)
   # the desktop's file types and default programs, asked by the installation test
   packages+=(shared-mime-info xdg-utils desktop-file-utils libglib2.0-bin libfile-mimeinfo-perl)
   # the package test's checkers

@@ -6,6 +6,8 @@
 #include "core/DocumentText.h"
 #include "core/StartArguments.h"
 #include "platform/HelpViewer.h"
+#include "platform/RunFolders.h"
+#include "platform/RunKeeper.h"
 #include "platform/SafeFile.h"
 #include "ui/DocumentSize.h"
 #include "ui/Startup.h"
@@ -33,9 +35,10 @@ std::optional<CheckedText> ReadAsOpenDoes(const QString &path, qint64 size)
     const std::optional<QByteArray> bytes = platform::ReadRegularFile(path, size);
     if (!bytes)
         return std::nullopt;
-    const std::string_view view(bytes->constData(), size_t(bytes->size()));
+    std::string_view view(bytes->constData(), size_t(bytes->size()));
     CheckedText read;
     read.Set = core::GuessCharacterSet(view);
+    view.remove_prefix(core::ByteOrderMarkLength(view, read.Set));
     read.Text.resize(view.size());
     read.Text.resize(core::DecodeDocument(view, read.Text.data(), read.Set));
     return read;
@@ -116,6 +119,11 @@ int main(int argc, char *argv[])
     case core::StartAction::Run:
         break;
     }
+
+    // The keeper of the runs that may outlive the program is forked while the program is
+    // small and has one thread; folders that earlier programs left behind go.
+    platform::StartRunKeeper();
+    platform::RemoveLeftFolders();
 
     // The toolkit sees the program name and its own options only.
     std::vector<std::string> toolkitArguments = start.ToolkitArguments;

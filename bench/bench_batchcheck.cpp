@@ -3,11 +3,10 @@
 // with jumps and two findings every 13 lines, and three labels every 13 lines or 30 in
 // all; and one line of 50 MB full of "%" and quotes. Then "Batchdatei prüfen" in the main
 // window on the largest document it opens (32 MB), rows and all.
+#include "bench/BenchProgram.h"
 #include "core/BatchCheck.h"
 #include "ui/MainUnit.h"
 #include "ui/PruefergebnisUnit.h"
-#include "tests/TestSupport.h"
-#include "ui/Startup.h"
 #include "ui/Utf16.h"
 
 #include <QApplication>
@@ -118,16 +117,9 @@ int main(int argc, char *argv[])
     MeasureCore("50 MB, 30 labels", UsualLines(FileSize, 10));
     MeasureCore("one line of 50 MB", OneLongLine(FileSize));
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    testsupport::IsolateEnvironment();
-    testsupport::WriteValidConfiguration();
-    QApplication app(argc, argv);
-    InitialiseApplication(app);
-    CreateForms();
+    BenchProgram program(argc, argv);
     Main->show();
     MeasureWindow("F8, 32 MB of usual lines", UsualLines(32 * 1024 * 1024 - 1000));
     MeasureWindow("F8, one line of 4 MB", OneLongLine(4 * 1024 * 1024));
-    DestroyForms();
     return 0;
 }

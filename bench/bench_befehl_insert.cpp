@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How long "Einfügen" in the command dialog takes as the document grows: the entry is
 // appended at the end, which should not cost more for a longer document.
+#include "bench/BenchProgram.h"
 #include "ui/BefehlDlgUnit.h"
 #include "ui/MainUnit.h"
-#include "tests/TestSupport.h"
-#include "ui/Startup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,14 +26,7 @@ QString Document(int lines)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    testsupport::IsolateEnvironment();
-    testsupport::WriteValidConfiguration();
-
-    QApplication app(argc, argv);
-    InitialiseApplication(app);
-    CreateForms();
+    BenchProgram program(argc, argv);
     BefehlDlg->BefehlsBox->setCurrentRow(20);
 
     constexpr int Inserts = 200;
@@ -49,7 +41,5 @@ int main(int argc, char *argv[])
         QApplication::processEvents();
         std::printf("%10d %14.1f\n", lines, double(timer.nsecsElapsed()) / 1000.0 / Inserts);
     }
-    Main->Edit->SetModified(false);
-    DestroyForms();
     return 0;
 }

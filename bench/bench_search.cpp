@@ -5,13 +5,13 @@
 // absent word take the whole text, the worst case: at 50 MB the goal is half of Geany's time
 // (bench/side_by_side.sh), well under 0.1 s. A text of 1 MB shows the same for small documents.
 // Usage: bench_search
-#include "tests/TestSupport.h"
+#include "bench/BenchProgram.h"
 #include "ui/editor/EditSearch.h"
 #include "ui/MainUnit.h"
-#include "ui/Startup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTest>
 
 #include <cstdio>
 
@@ -104,17 +104,8 @@ void RunCase(qsizetype bytes)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    testsupport::IsolateEnvironment();
-    testsupport::WriteValidConfiguration();
-
-    QApplication app(argc, argv);
-    InitialiseApplication(app);
-    CreateForms();
+    BenchProgram program(argc, argv);
     for (const qsizetype bytes : {qsizetype(1'000'000), qsizetype(50'000'000)})
         RunCase(bytes);
-    Main->Edit->SetModified(false);
-    DestroyForms();
     return 0;
 }

@@ -3,11 +3,13 @@
 # Tamrel and Geany side by side under a real X server: from exec to the file loaded,
 # painted and idle, the peak resident memory (VmHWM), and Ctrl+S after one typed letter
 # until the file is written and the program idle again, for batch files of 10 and 50 MB;
-# a search for an absent word in 50 MB, from Return until the program is idle again; and a
+# a search for an absent word in 50 MB, from Return until the program is idle again; a
 # line of 2,000,000 characters: open, Ctrl+End and a key at its end until idle, and the CPU
-# share over 3 s while nothing happens with the caret at the line's end.
-# Usage: bench/side_by_side.sh PATH-TO-TAMREL [open|search|long|all]   (default all; ROUNDS=3)
-#        (needs xvfb-run, openbox, xdotool and geany)
+# share over 3 s while nothing happens with the caret at the line's end. With the view's
+# line numbers and colours off and on (run_view): the same open, then Ctrl+End until idle,
+# and one letter typed at the end until idle, with the peak memory after both.
+# Usage: bench/side_by_side.sh PATH-TO-TAMREL [open|search|long|view|all]
+#        (default all; ROUNDS=3; needs xvfb-run, openbox, xdotool and geany)
 set -euo pipefail
 if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"; fi
 tamrel=$(readlink -f "$1")
@@ -184,9 +186,69 @@ run() {
     done
   done
 }
+# Seconds until the process with this pid has used no CPU for 0.3 s, counted from $2.
+settle() { # pid start
+  local pid=$1 start=$2 ticks last=-1 still=0 end
+  end=$(date +%s.%N)
+  while [ $still -lt 30 ]; do
+    ticks=$(awk '{print $14 + $15}' /proc/$pid/stat)
+    if [ "$ticks" = "$last" ]; then still=$((still + 1)); else still=0; last=$ticks; end=$(date +%s.%N); fi
+    sleep 0.01
+  done
+  echo "$end - $start" | bc
+}
+
+# Open until painted and idle, Ctrl+End until idle, a letter at the end until idle, VmHWM.
+measure_view() { # command... -- title
+  local title=${*: -1} cmd=("${@:1:$#-2}")
+  local start pid open window toend key hwm
+  start=$(date +%s.%N)
+  "${cmd[@]}" >/dev/null 2>&1 &
+  pid=$!
+  until xdotool search --name "$title" >/dev/null 2>&1; do sleep 0.01; done
+  open=$(settle $pid "$start")
+  window=$(xdotool search --name "$title" | head -n 1)
+  xdotool windowfocus --sync "$window"
+  start=$(date +%s.%N)
+  xdotool key ctrl+End
+  toend=$(settle $pid "$start")
+  start=$(date +%s.%N)
+  xdotool type x
+  key=$(settle $pid "$start")
+  hwm=$(awk '/VmHWM/ {print $2}' /proc/$pid/status)
+  # The letter is unsaved: a plain kill would ask whether to save it.
+  kill -9 $pid; wait $pid 2>/dev/null || true
+  printf 'open %.2f s, Ctrl+End %.2f s, key %.3f s, %d MB' "$open" "$toend" "$key" $((hwm / 1024))
+}
+
+view_settings() { # line numbers, colours: true or false
+  mkdir -p "$XDG_CONFIG_HOME/Tamrel"
+  printf '[Ansicht]\nFarbigeHervorhebung=%s\nZeilennummern=%s\n' "$2" "$1" > "$XDG_CONFIG_HOME/Tamrel/Ansicht.conf"
+}
+
+run_view() {
+  local file="$work/GROSS50.BAT"
+  make_file 50000000 "$file"
+  cp "$file" "$work/gross50.bat"
+  cat "$file" "$work/gross50.bat" > /dev/null
+  for round in 1 2 3; do
+    local off on g
+    view_settings false false
+    off=$(measure_view "$tamrel" "$file" -- "GROSS50.BAT - Tamrel")
+    view_settings true true
+    on=$(measure_view "$tamrel" "$file" -- "GROSS50.BAT - Tamrel")
+    # Geany shows line numbers by default, and colours a batch file by its name's
+    # extension, in small letters only.
+    g=$(measure_view geany --new-instance --no-session --no-plugins "$work/gross50.bat" -- "gross50.bat")
+    echo "50 MB, round $round: Tamrel view off $off; Tamrel line numbers and colours $on; Geany $g"
+  done
+  rm -f "$XDG_CONFIG_HOME/Tamrel/Ansicht.conf"
+}
+
 case $parts in
   open) run ;;
   search) run_search ;;
   long) run_long_line ;;
-  *) run; run_search; run_long_line ;;
+  view) run_view ;;
+  *) run; run_search; run_long_line; run_view ;;
 esac

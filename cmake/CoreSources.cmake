@@ -4,6 +4,8 @@
 set(TAMREL_CORE_SOURCES
   core/BatchCheck.cpp core/BatchCheck.h
   core/BatchMessages.cpp
+  core/BatchSyntax.cpp core/BatchSyntax.h
+  core/CatalogueMatch.cpp core/CatalogueMatch.h
   core/CharacterSetGuess.cpp core/CharacterSetGuess.h
   core/CodePage.cpp core/CodePage.h
   core/CommandCatalogue.cpp core/CommandCatalogue.h
@@ -18,6 +20,7 @@ set(TAMREL_CORE_SOURCES
   core/PrintLayout.cpp core/PrintLayout.h
   core/StartArguments.cpp core/StartArguments.h
   core/SteppingCopy.cpp core/SteppingCopy.h
+  core/SteppingVariables.cpp core/SteppingVariables.h
   core/TextSearch.cpp core/TextSearch.h)
 list(TRANSFORM TAMREL_CORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/../)
 

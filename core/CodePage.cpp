@@ -13,17 +13,92 @@ std::array<short, 65536> InvertTable(const std::array<char16_t, 256> &decode)
     return table;
 }
 
+// Well-formed UTF-8 copied as it is, each byte of a malformed sequence replaced.
+std::string CopyValidUtf8(std::string_view bytes, std::string_view replacement)
+{
+    std::string copy;
+    copy.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t length = Utf8SequenceLength(bytes.substr(i));
+        if (length == 0) {
+            copy += replacement;
+            ++i;
+        } else {
+            copy.append(bytes.substr(i, length));
+            i += length;
+        }
+    }
+    return copy;
+}
+
 } // namespace
 
 const std::array<short, 65536> &EncodeTable(CharacterSet set)
 {
     static const std::array<short, 65536> ansi = InvertTable(AnsiDecodeTable);
     static const std::array<short, 65536> oem850 = InvertTable(Oem850DecodeTable);
-    return set == CharacterSet::Oem850 ? oem850 : ansi;
+    static const std::array<short, 65536> ascii = [] {
+        std::array<short, 65536> table;
+        table.fill(-1);
+        for (short b = 0; b < 0x80; ++b)
+            table[size_t(b)] = b;
+        return table;
+    }();
+    switch (set) {
+    case CharacterSet::Oem850:
+        return oem850;
+    case CharacterSet::Utf8:
+        return ascii;
+    case CharacterSet::Ansi:
+        break;
+    }
+    return ansi;
+}
+
+size_t Utf8SequenceLength(std::string_view bytes)
+{
+    if (bytes.empty())
+        return 0;
+    const auto at = [&bytes](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = at(0);
+    if (lead < 0x80)
+        return 1;
+    if (lead < 0xC2 || lead > 0xF4)
+        return 0;
+    const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (bytes.size() < length)
+        return 0;
+    // The second byte's range rules out overlong forms, surrogates and code points
+    // beyond U+10FFFF.
+    const unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (at(1) < low || at(1) > high)
+        return 0;
+    for (size_t i = 2; i < length; ++i)
+        if ((at(i) & 0xC0) != 0x80)
+            return 0;
+    return length;
+}
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    for (size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t length = Utf8SequenceLength(bytes.substr(i));
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
 }
 
 std::string BytesToUtf8(CharacterSet set, std::string_view bytes)
 {
+    if (set == CharacterSet::Utf8)
+        return CopyValidUtf8(bytes, "\xEF\xBF\xBD");
     const std::array<char16_t, 256> &decode = DecodeTable(set);
     std::string utf8;
     utf8.reserve(bytes.size());
@@ -45,6 +120,8 @@ std::string BytesToUtf8(CharacterSet set, std::string_view bytes)
 
 std::string Utf8ToBytes(CharacterSet set, std::string_view utf8)
 {
+    if (set == CharacterSet::Utf8)
+        return CopyValidUtf8(utf8, "?");
     std::string bytes;
     bytes.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The two character sets of documents: Windows-1252 ("ANSI"), also the code page of the
-// configuration file, and code page 850, the German DOS code page ("OEM 850"). In both,
-// every one of the 256 byte values has a character, so a file decodes and encodes back
-// to the same bytes, and the bytes below 0x80 (controls included) are ASCII.
+// The character sets of documents: Windows-1252 ("ANSI"), also the code page of the
+// configuration file; code page 850, the German DOS code page ("OEM 850"); and UTF-8. In
+// the two 8-bit sets every one of the 256 byte values has a character, so a file decodes
+// and encodes back to the same bytes; UTF-8 holds every character, and valid UTF-8 comes
+// back byte for byte. In all three, the bytes below 0x80 (controls included) are ASCII.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -11,7 +12,9 @@
 
 namespace core {
 
-enum class CharacterSet { Ansi, Oem850 };
+enum class CharacterSet { Ansi, Oem850, Utf8 };
+
+inline constexpr bool IsEightBit(CharacterSet set) { return set != CharacterSet::Utf8; }
 
 // The characters of bytes 0x80..0x9F in Windows-1252. The five bytes it leaves undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 control characters of the same value; the
@@ -55,31 +58,53 @@ inline constexpr std::array<char16_t, 256> Oem850DecodeTable = [] {
     return table;
 }();
 
+// UTF-8's bytes that stand for a character on their own: ASCII. A byte above 0x7F is part
+// of a sequence, alone it is U+FFFD.
+inline constexpr std::array<char16_t, 256> Utf8SingleByteTable = [] {
+    std::array<char16_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[b] = b < 0x80 ? char16_t(b) : char16_t(0xFFFD);
+    return table;
+}();
+
 inline const std::array<char16_t, 256> &DecodeTable(CharacterSet set)
 {
-    return set == CharacterSet::Oem850 ? Oem850DecodeTable : AnsiDecodeTable;
+    switch (set) {
+    case CharacterSet::Oem850:
+        return Oem850DecodeTable;
+    case CharacterSet::Utf8:
+        return Utf8SingleByteTable;
+    case CharacterSet::Ansi:
+        break;
+    }
+    return AnsiDecodeTable;
 }
 
 // The character of one byte.
 inline char16_t ByteToUnicode(CharacterSet set, unsigned char byte) { return DecodeTable(set)[byte]; }
-inline char16_t AnsiToUnicode(unsigned char byte) { return AnsiDecodeTable[byte]; }
 
-// The byte of every UTF-16 code unit in the set, -1 where the set cannot hold it.
-// Made at first use (64 K entries each).
+// The byte of every UTF-16 code unit in the set, -1 where the set cannot hold it in one
+// byte (for UTF-8: every code unit but ASCII). Made at first use (64 K entries each).
 const std::array<short, 65536> &EncodeTable(CharacterSet set);
 
 // The byte of one UTF-16 code unit, or -1 when the set cannot hold it.
 inline int UnicodeToByte(CharacterSet set, char16_t ch) { return EncodeTable(set)[ch]; }
 inline int UnicodeToAnsi(char16_t ch) { return UnicodeToByte(CharacterSet::Ansi, ch); }
 
-inline bool IsRepresentable(CharacterSet set, char16_t ch) { return UnicodeToByte(set, ch) >= 0; }
-inline bool IsAnsiRepresentable(char16_t ch) { return IsRepresentable(CharacterSet::Ansi, ch); }
+// Whether the set holds the character: UTF-8 holds every one.
+inline bool IsRepresentable(CharacterSet set, char16_t ch) { return !IsEightBit(set) || UnicodeToByte(set, ch) >= 0; }
 
 // UTF-8 wrappers for the short texts of the core (configuration lines, DOS command
-// lines). Characters the set cannot hold become '?'.
+// lines). Characters the set cannot hold become '?'. In the set UTF-8 the bytes stay as
+// they are, but for malformed ones: U+FFFD from bytes, '?' into bytes.
 std::string BytesToUtf8(CharacterSet set, std::string_view bytes);
 std::string Utf8ToBytes(CharacterSet set, std::string_view utf8);
 inline std::string AnsiToUtf8(std::string_view bytes) { return BytesToUtf8(CharacterSet::Ansi, bytes); }
 inline std::string Utf8ToAnsi(std::string_view utf8) { return Utf8ToBytes(CharacterSet::Ansi, utf8); }
+
+// The length of the well-formed UTF-8 sequence at the start of bytes (shortest form, no
+// surrogates, at most U+10FFFF), 0 when it is malformed or cut off; 1 for ASCII.
+size_t Utf8SequenceLength(std::string_view bytes);
+bool IsValidUtf8(std::string_view bytes);
 
 } // namespace core

@@ -7,6 +7,8 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <string>
+#include <utility>
 #include <vector>
 
 #ifdef __SSE2__
@@ -74,13 +76,16 @@ struct Utf8Character {
     std::array<char, 3> bytes;
 };
 
+// In the set UTF-8 every byte stands for itself.
 std::array<Utf8Character, 256> MakeUtf8Table(CharacterSet set)
 {
     std::array<Utf8Character, 256> table{};
     for (int b = 0; b < 256; ++b) {
         const char16_t ch = ByteToUnicode(set, static_cast<unsigned char>(b));
         Utf8Character &u = table[size_t(b)];
-        if (ch < 0x80) {
+        if (!IsEightBit(set)) {
+            u = {1, {char(b), 0, 0}};
+        } else if (ch < 0x80) {
             u = {1, {char(ch), 0, 0}};
         } else if (ch < 0x800) {
             u = {2, {char(0xC0 | (ch >> 6)), char(0x80 | (ch & 0x3F)), 0}};
@@ -95,7 +100,16 @@ const std::array<Utf8Character, 256> &Utf8Table(CharacterSet set)
 {
     static const std::array<Utf8Character, 256> ansi = MakeUtf8Table(CharacterSet::Ansi);
     static const std::array<Utf8Character, 256> oem = MakeUtf8Table(CharacterSet::Oem850);
-    return set == CharacterSet::Oem850 ? oem : ansi;
+    static const std::array<Utf8Character, 256> utf8 = MakeUtf8Table(CharacterSet::Utf8);
+    switch (set) {
+    case CharacterSet::Oem850:
+        return oem;
+    case CharacterSet::Utf8:
+        return utf8;
+    case CharacterSet::Ansi:
+        break;
+    }
+    return ansi;
 }
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
@@ -120,10 +134,140 @@ std::pair<long, int> NextCodePoint(const unsigned char *p, const unsigned char *
     return {point < (length == 2 ? 0x80 : 0x800) ? -1 : point, length};
 }
 
+bool IsHighSurrogate(char16_t ch) { return ch >= 0xD800 && ch < 0xDC00; }
+bool IsLowSurrogate(char16_t ch) { return ch >= 0xDC00 && ch < 0xE000; }
+bool IsLineBreak(char16_t ch) { return ch == u'\n' || ch == ParagraphSeparator; }
+
+// The code point that starts text[i] and its length in code units; a lone surrogate is
+// a code point of its own.
+std::pair<char32_t, size_t> CodePointAt(std::u16string_view text, size_t i)
+{
+    const char16_t ch = text[i];
+    if (IsHighSurrogate(ch) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+        return {0x10000 + ((char32_t(ch) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00), 2};
+    return {ch, 1};
+}
+
+// The UTF-8 form of a code point into out; a lone surrogate is '?'. Returns its length.
+size_t PutUtf8(char32_t c, unsigned char *out)
+{
+    if (c < 0x80) {
+        out[0] = static_cast<unsigned char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
+        out[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c >= 0xD800 && c < 0xE000) {
+        out[0] = '?';
+        return 1;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
+        out[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<unsigned char>(0xF0 | (c >> 18));
+    out[1] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// The code point of the well-formed UTF-8 sequence of the given length at p.
+char32_t Utf8CodePoint(const unsigned char *p, size_t length)
+{
+    switch (length) {
+    case 2:
+        return char32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F);
+    case 3:
+        return char32_t(p[0] & 0x0F) << 12 | char32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+    case 4:
+        return char32_t(p[0] & 0x07) << 18 | char32_t(p[1] & 0x3F) << 12 | char32_t(p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+    default:
+        return p[0];
+    }
+}
+
+// Bytes of UTF-8 into UTF-16, line breaks as '\n', each byte of a malformed sequence as
+// U+FFFD. No sequence gives more code units than it has bytes.
+size_t DecodeUtf8Document(std::string_view bytes, char16_t *out)
+{
+    char16_t *const start = out;
+    const auto *const begin = reinterpret_cast<const unsigned char *>(bytes.data());
+    const unsigned char *p = begin;
+    const unsigned char *const end = p + bytes.size();
+    while (p < end) {
+        if (end - p >= Block) {
+            const int plain = WidenPlainBytes(p, out);
+            p += plain;
+            out += plain;
+            if (plain == Block)
+                continue;
+        }
+        const unsigned char b = *p;
+        if (b == '\r') {
+            *out++ = u'\n';
+            p += end - p > 1 && p[1] == '\n' ? 2 : 1;
+            continue;
+        }
+        const size_t length = Utf8SequenceLength(bytes.substr(size_t(p - begin)));
+        if (length == 0) {
+            *out++ = 0xFFFD;
+            ++p;
+            continue;
+        }
+        const char32_t c = Utf8CodePoint(p, length);
+        p += length;
+        if (c < 0x10000) {
+            *out++ = char16_t(c);
+        } else {
+            *out++ = char16_t(0xD800 + ((c - 0x10000) >> 10));
+            *out++ = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return size_t(out - start);
+}
+
+// UTF-16 into UTF-8, line breaks as CR LF.
+size_t EncodeUtf8Document(std::u16string_view text, char *out)
+{
+    auto *o = reinterpret_cast<unsigned char *>(out);
+    for (size_t i = 0; i < text.size();) {
+        if (text.size() - i >= size_t(Block)) {
+            const int plain = NarrowPlainUnits(text.data() + i, reinterpret_cast<char *>(o));
+            i += size_t(plain);
+            o += plain;
+            if (plain == Block)
+                continue;
+        }
+        if (IsLineBreak(text[i])) {
+            *o++ = '\r';
+            *o++ = '\n';
+            ++i;
+            continue;
+        }
+        const auto [c, units] = CodePointAt(text, i);
+        o += PutUtf8(c, o);
+        i += units;
+    }
+    return size_t(o - reinterpret_cast<unsigned char *>(out));
+}
+
 } // namespace
+
+size_t ByteOrderMarkLength(std::string_view bytes, CharacterSet set)
+{
+    return set == CharacterSet::Utf8 && bytes.starts_with(Utf8ByteOrderMark) ? Utf8ByteOrderMark.size() : 0;
+}
 
 size_t DecodeDocument(std::string_view bytes, char16_t *out, CharacterSet set)
 {
+    if (set == CharacterSet::Utf8)
+        return DecodeUtf8Document(bytes, out);
     const std::array<char16_t, 256> &decode = DecodeTable(set);
     char16_t *const start = out;
     const unsigned char *p = reinterpret_cast<const unsigned char *>(bytes.data());
@@ -150,15 +294,24 @@ size_t DecodeDocument(std::string_view bytes, char16_t *out, CharacterSet set)
     return size_t(out - start);
 }
 
-size_t EncodedDocumentSize(std::u16string_view text)
+size_t EncodedDocumentSize(std::u16string_view text, CharacterSet set)
 {
-    const auto breaks = std::count_if(text.begin(), text.end(),
-                                      [](char16_t ch) { return ch == u'\n' || ch == ParagraphSeparator; });
-    return text.size() + size_t(breaks);
+    if (IsEightBit(set))
+        return text.size() + size_t(std::count_if(text.begin(), text.end(), IsLineBreak));
+    size_t size = 0;
+    unsigned char bytes[4];
+    for (size_t i = 0; i < text.size();) {
+        const auto [c, units] = CodePointAt(text, i);
+        size += IsLineBreak(text[i]) ? 2 : PutUtf8(c, bytes);
+        i += units;
+    }
+    return size;
 }
 
 size_t EncodeDocument(std::u16string_view text, char *out, CharacterSet set)
 {
+    if (set == CharacterSet::Utf8)
+        return EncodeUtf8Document(text, out);
     char *const start = out;
     const std::array<short, 65536> &table = EncodeTable(set);
     const char16_t *p = text.data();
@@ -183,28 +336,72 @@ size_t EncodeDocument(std::u16string_view text, char *out, CharacterSet set)
     return size_t(out - start);
 }
 
-void RereadDocument(std::u16string_view text, char16_t *out, CharacterSet written, CharacterSet read)
+size_t RereadDocument(std::u16string_view text, char16_t *out, CharacterSet written, CharacterSet read)
 {
-    const std::array<short, 65536> &encode = EncodeTable(written);
+    if (read == CharacterSet::Utf8) {
+        // Sequences may span characters of the text: decoded from the bytes as a whole.
+        std::string bytes(EncodedDocumentSize(text, written), '\0');
+        bytes.resize(EncodeDocument(text, bytes.data(), written));
+        std::u16string decoded(bytes.size(), u'\0');
+        decoded.resize(DecodeUtf8Document(bytes, decoded.data()));
+        return size_t(std::copy(decoded.begin(), decoded.end(), out) - out);
+    }
     const std::array<char16_t, 256> &decode = DecodeTable(read);
+    char16_t *const start = out;
+    if (written == CharacterSet::Utf8) {
+        unsigned char bytes[4];
+        for (size_t i = 0; i < text.size();) {
+            const auto [c, units] = CodePointAt(text, i);
+            i += units;
+            if (c == u'\n' || c == u'\r' || c == ParagraphSeparator) {
+                *out++ = u'\n';
+                continue;
+            }
+            const size_t length = PutUtf8(c, bytes);
+            for (size_t k = 0; k < length; ++k)
+                *out++ = decode[bytes[k]];
+        }
+        return size_t(out - start);
+    }
+    const std::array<short, 65536> &encode = EncodeTable(written);
     for (const char16_t ch : text) {
         if (ch == u'\n' || ch == u'\r' || ch == ParagraphSeparator)
             *out++ = u'\n';
         else
             *out++ = decode[size_t(encode[ch] < 0 ? '?' : encode[ch])];
     }
+    return size_t(out - start);
+}
+
+size_t RereadDocumentRoom(std::u16string_view text, CharacterSet written, CharacterSet read)
+{
+    if (written != CharacterSet::Utf8 || read == CharacterSet::Utf8)
+        return text.size();
+    size_t room = 0;
+    unsigned char bytes[4];
+    for (size_t i = 0; i < text.size();) {
+        const auto [c, units] = CodePointAt(text, i);
+        room += c == u'\r' || IsLineBreak(text[i]) ? 1 : PutUtf8(c, bytes);
+        i += units;
+    }
+    return room;
 }
 
 std::u16string MissingCharacters(std::u16string_view text, CharacterSet set)
 {
-    const std::array<short, 65536> &encode = EncodeTable(set);
-    std::vector<bool> named(65536);
     std::u16string missing;
-    for (const char16_t ch : text) {
-        if (encode[ch] >= 0 || ch == ParagraphSeparator || named[ch])
+    if (!IsEightBit(set))
+        return missing;
+    const std::array<short, 65536> &encode = EncodeTable(set);
+    std::vector<bool> named(0x110000);
+    for (size_t i = 0; i < text.size();) {
+        const auto [c, units] = CodePointAt(text, i);
+        const std::u16string_view character = text.substr(i, units);
+        i += units;
+        if ((c < 0x10000 && encode[c] >= 0) || c == ParagraphSeparator || named[c])
             continue;
-        named[ch] = true;
-        missing += ch;
+        named[c] = true;
+        missing += character;
     }
     return missing;
 }
@@ -266,6 +463,10 @@ size_t EncodeDocumentUtf8(std::string_view utf8, char *out, CharacterSet set)
             ++p;
             *o++ = '\r';
             *o++ = '\n';
+            continue;
+        }
+        if (!IsEightBit(set)) {
+            *o++ = *p++;
             continue;
         }
         const auto [point, length] = NextCodePoint(p, end);

@@ -9,13 +9,13 @@
 #include "core/SteppingCopy.h"
 #include "platform/DesktopKeyboard.h"
 #include "platform/DosBoxDrives.h"
+#include "platform/DosBoxUserSettings.h"
 #include "platform/PathFolders.h"
-#include "platform/SafeFile.h"
+#include "platform/RunKeeper.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -25,14 +25,13 @@ namespace platform {
 namespace {
 
 // The code page of the DOS window: the German DOS code page, the one of "DOS (OEM 850)"
-// documents. DOSBox starts in 437, and its keyboardlayout setting would load 858.
+// documents. DOSBox starts in 437, and its keyboardlayout setting would load 858. DOS has
+// no code page for UTF-8: a UTF-8 document's bytes, and its parameter's, reach DOS as
+// they are.
 constexpr int DosCodePage = 850;
 
 // The German texts of DOSBox's shell, beside its configuration.
 const char LanguageFileName[] = "deutsch.lng";
-
-// More than any DOSBox configuration holds.
-constexpr qint64 MaxUserConfigurationSize = 1024 * 1024;
 
 // Our settings come after the user's own DOSBox settings, when there are any. Naming a
 // file of our own also keeps DOSBox from reading a dosbox.conf in its working folder and
@@ -40,13 +39,12 @@ constexpr qint64 MaxUserConfigurationSize = 1024 * 1024;
 const char ConfigurationText[] =
     "# Settings of Tamrel's DOS machine, read after the user's own DOSBox settings.\n";
 
-// A file of ours in the program's own folder, written at its first use.
-QString FileOfOurs(const QString &name, std::string_view bytes, bool &written)
+// A file of ours in the run's folder, written at its first use.
+QString FileOfOurs(LinkFolders &folders, const QString &name, std::string_view bytes, bool &written)
 {
-    LinkFolders &links = Links();
-    if (!links.root.isValid())
+    if (!folders.root.isValid())
         return QString();
-    const QString path = links.root.filePath(name);
+    const QString path = folders.root.filePath(name);
     if (!written) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
@@ -57,37 +55,20 @@ QString FileOfOurs(const QString &name, std::string_view bytes, bool &written)
     return path;
 }
 
-QString ConfigurationFile()
+QString ConfigurationFile(LinkFolders &folders)
 {
-    return FileOfOurs(QStringLiteral("dosbox.conf"), ConfigurationText, Links().configured);
+    return FileOfOurs(folders, QStringLiteral("dosbox.conf"), ConfigurationText, folders.configured);
 }
 
 // DOSBox ends at once when it cannot open the language file it is given.
-QString LanguageFile()
+QString LanguageFile(LinkFolders &folders)
 {
-    return FileOfOurs(QLatin1String(LanguageFileName), core::GermanLanguageFile(), Links().languageWritten);
+    return FileOfOurs(folders, QLatin1String(LanguageFileName), core::GermanLanguageFile(), folders.languageWritten);
 }
 
 QString Utf8(const std::string &text)
 {
     return QString::fromStdString(text);
-}
-
-QString UserSettingsFolder()
-{
-    return QDir::home().filePath(QStringLiteral(".dosbox"));
-}
-
-// Whether the user's own DOSBox settings, which DOSBox reads before ours, say so. Each
-// DOSBox version has its file there; any of them counts.
-bool UserSettingsSay(bool (*says)(std::string_view configuration))
-{
-    const QFileInfoList files =
-        QDir(UserSettingsFolder()).entryInfoList({QStringLiteral("dosbox-*.conf")}, QDir::Files);
-    return std::any_of(files.begin(), files.end(), [says](const QFileInfo &info) {
-        const std::optional<QByteArray> text = ReadRegularFile(info.filePath(), MaxUserConfigurationSize);
-        return text && says(std::string_view(text->constData(), size_t(text->size())));
-    });
 }
 
 // The folder as the file system has it, so that a path below it is recognised.
@@ -166,18 +147,23 @@ bool DosBoxInstalled()
 std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job)
 {
     const QString program = DosBoxProgram();
-    const QString configuration = ConfigurationFile();
-    if (program.isEmpty() || configuration.isEmpty())
+    if (program.isEmpty())
+        return std::nullopt;
+    // Only DOSBox's own shell steps through a copy; an interpreter steps by itself. A
+    // stepping run ends with the program and uses its folder; any other run has its own.
+    const bool stepping = job.stepping && job.interpreterFile.isEmpty() && !job.documentPath.isEmpty();
+    const std::shared_ptr<LinkFolders> ownFolders = stepping ? nullptr : std::make_shared<LinkFolders>();
+    LinkFolders &folders = stepping ? Links() : *ownFolders;
+    const QString configuration = ConfigurationFile(folders);
+    if (configuration.isEmpty())
         return std::nullopt;
 
-    DrivePlan plan;
+    DrivePlan plan(folders);
     if (!plan.Mount(CanonicalFolder(job.currentFolder)))
         return std::nullopt;
-    // Only DOSBox's own shell steps through a copy; an interpreter steps by itself.
-    const bool stepping = job.stepping && job.interpreterFile.isEmpty() && !job.documentPath.isEmpty();
     QString document;
     if (!job.documentPath.isEmpty()) {
-        document = stepping ? plan.SteppingCopy(job.documentPath, job.stops)
+        document = stepping ? plan.SteppingCopy(job.documentPath, job.stops, job.characterSet)
                             : plan.Reach(CanonicalFile(job.documentPath), true);
         if (document.isEmpty())
             return std::nullopt;
@@ -221,24 +207,31 @@ std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job)
 
     // DOSBox 0.74 runs at most eleven start-up commands and drops the rest: a run here
     // takes eight at most (four mounts, the keyboard, C:, the run and EXIT), a stepping
-    // run seven (two mounts, the keyboard, C:, the run, the end marker and EXIT).
+    // run eight (two mounts, the keyboard, CLS, C:, the run, the end marker and EXIT).
     QStringList arguments;
     // The user's own DOSBox settings (keyboard layout, window size ...) apply when there
     // are any; their autoexec section does not, since it would mount drives of its own.
-    const bool userSettings = QFileInfo(UserSettingsFolder()).isDir();
-    if (userSettings)
+    // DOSBox is given them only where it can read them: "-userconf" with no file makes it
+    // write a default one, and a named pipe there would hold it up for ever.
+    const UserDosBoxSettings user = FindUserDosBoxSettings(program);
+    if (user.readable)
         arguments << QStringLiteral("-userconf");
     arguments << QStringLiteral("-conf") << configuration << QStringLiteral("-noautoexec");
-    if (!userSettings || !UserSettingsSay(core::NamesLanguage)) {
-        const QString language = LanguageFile();
+    // "-lang" wins over the settings' language file.
+    if (!user.readable || !NamesLoadableLanguage(user)) {
+        const QString language = LanguageFile(folders);
         if (language.isEmpty())
             return std::nullopt;
         arguments << QStringLiteral("-lang") << language;
     }
     for (const DrivePlan::Drive &drive : plan.drives)
         arguments << QStringLiteral("-c") << MountCommand(drive.letter, drive.mountPath);
-    if (!userSettings || !UserSettingsSay(core::ChoosesKeyboardLayout))
+    if (!user.readable || !ChoosesOwnKeyboardLayout(user))
         arguments << QStringLiteral("-c") << KeyboardCommand();
+    // A debug run starts on a clear screen: DOSBox's greeting, its English report of each
+    // drive mounted and its sound card's setting, which it shows as a command, are gone.
+    if (stepping)
+        arguments << QStringLiteral("-c") << Command(QStringLiteral("CLS"));
     arguments << QStringLiteral("-c") << Command(QStringLiteral("%1:").arg(QLatin1Char(CurrentDrive)));
     if (!runCommand.isEmpty())
         arguments << QStringLiteral("-c") << runCommand;
@@ -246,12 +239,18 @@ std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job)
         arguments << QStringLiteral("-c") << Command(Utf8(core::EndMarkerCommand(document.at(0).toLatin1())));
     if (exits)
         arguments << QStringLiteral("-c") << Command(QStringLiteral("EXIT"));
-    return DosBoxCall{program, arguments, Links().root.path(), stepping ? plan.runFolder : QString()};
+    return DosBoxCall{program,
+                      arguments,
+                      folders.root.path(),
+                      stepping ? plan.runFolder : QString(),
+                      user.present && !user.readable ? user.file : QString(),
+                      ownFolders,
+                      plan.stepping};
 }
 
 bool StartDetached(const DosBoxCall &call)
 {
-    return QProcess::startDetached(call.program, call.arguments, call.workingFolder);
+    return call.folders && StartKept(call.program, call.arguments, call.workingFolder, call.folders->root);
 }
 
 

@@ -4,24 +4,33 @@
 // drive C:, on which DOSBox starts; the document and the DOS interpreter are reached
 // through C: or through drives of their own. What DOS cannot name (long names, blanks,
 // characters DOSBox cannot quote) is reached through links with short names in a
-// temporary folder of the program's own, which is removed when the program ends.
+// temporary folder of the program's own, which stays until that DOSBox has ended.
 // DOSBox gets each of its commands as a separate argument; no shell is involved.
 // Its shell speaks German through a language file of ours, unless the user's own DOSBox
-// settings name a language file.
+// settings name a language file that DOSBox can load.
 #include "core/CodePage.h"
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace platform {
 
+struct SteppingCopies;
+struct LinkFolders;
+
 // The DOSBox program on PATH, or an empty string.
 QString DosBoxProgram();
 bool DosBoxInstalled();
+
+// DOSBox's shell reads a batch file line by line, opening it anew for each: a larger one
+// would take longer to step through than anyone steps.
+constexpr qint64 MaxSteppingDocument = 8 * 1024 * 1024;
 
 // One run: what runs, on which document, how, and with which start parameter.
 struct DosBoxJob {
@@ -44,6 +53,13 @@ struct DosBoxCall {
     QStringList arguments;
     QString workingFolder;
     QString markerFolder; // of a stepping run: where DOS writes its markers; else empty
+    // The user's DOSBox settings that are there but are no readable file, which DOSBox
+    // starts without; else empty.
+    QString unreadableSettings;
+    // The run's own folder, which goes when the call does unless its DOSBox got it; none
+    // for a stepping run, which uses the program's folder.
+    std::shared_ptr<LinkFolders> folders;
+    std::shared_ptr<SteppingCopies> stepping = {}; // of a stepping run: its copies
 };
 
 // DOSBox's arguments for the job; links are made as needed. The start parameter's words
@@ -56,7 +72,8 @@ struct DosBoxCall {
 // start-up command after the run marks the end. Nothing when the document cannot be read.
 std::optional<DosBoxCall> PrepareDosBox(const DosBoxJob &job);
 
-// Starts the call detached; nothing waits for it. A stepping job's call is started by
+// Starts the call so that it runs to its end whatever the program does; its folder goes
+// when that DOSBox has ended (platform/RunKeeper.h). A stepping job's call is started by
 // StartStepping (platform/SteppingRun.h).
 bool StartDetached(const DosBoxCall &call);
 

@@ -3,7 +3,9 @@
 
 #include "core/DosNames.h"
 #include "core/SteppingCopy.h"
+#include "platform/DosBox.h"
 #include "platform/SafeFile.h"
+#include "platform/SteppingFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,10 +26,6 @@ constexpr qsizetype MaxMountPath = 200;
 // when that line holds characters beyond ASCII.
 const char RunBatchName[] = "RUN.BAT";
 
-// DOSBox's shell reads a batch file line by line, opening it anew for each: a larger one
-// would take longer to step through than anyone steps.
-constexpr qint64 MaxSteppingDocument = 8 * 1024 * 1024;
-
 bool WriteNewFile(const QString &path, std::string_view bytes)
 {
     QFile file(path);
@@ -40,7 +38,8 @@ bool WriteNewFile(const QString &path, std::string_view bytes)
 bool IsRunFolderName(const std::string &name)
 {
     const bool driveLink = name.size() == 1 && name[0] >= CurrentDrive && name[0] <= LastDrive;
-    return driveLink || name == RunBatchName || name == core::StepMarkerFile || name == core::EnvironmentMarkerFile;
+    return driveLink || name == RunBatchName || name == core::StepMarkerFile || name == core::EnvironmentMarkerFile
+           || name == core::WaitProgramFile || name == core::GoFile;
 }
 
 // The stepping copy's name: the document's own DOS name, or a short one made from its
@@ -116,13 +115,12 @@ bool DrivePlan::MakeRunFolder()
 {
     if (!runFolder.isEmpty())
         return true;
-    LinkFolders &links = Links();
-    if (!links.root.isValid())
+    if (!Folders.root.isValid())
         return false;
-    const QString name = QString::number(++links.runs);
-    if (!QDir(links.root.path()).mkdir(name))
+    const QString name = QString::number(++Folders.runs);
+    if (!QDir(Folders.root.path()).mkdir(name))
         return false;
-    runFolder = links.root.filePath(name);
+    runFolder = Folders.root.filePath(name);
     return true;
 }
 
@@ -188,14 +186,16 @@ QString DrivePlan::BatchFile(const std::string &bytes)
     return RunFolderFile(QLatin1String(RunBatchName), [&bytes](char) { return bytes; });
 }
 
-QString DrivePlan::SteppingCopy(const QString &documentPath, const std::vector<size_t> &stops)
+QString DrivePlan::SteppingCopy(const QString &documentPath, const std::vector<size_t> &stops,
+                                core::CharacterSet characterSet)
 {
-    const std::optional<QByteArray> original = ReadRegularFile(documentPath, MaxSteppingDocument);
-    if (!original)
+    if (!MakeRunFolder())
         return QString();
-    return RunFolderFile(SteppingCopyName(documentPath), [&original, &stops](char drive) {
-        return core::SteppingCopy(std::string_view(original->constData(), size_t(original->size())), drive, stops);
-    });
+    const auto letter = Mount(runFolder);
+    const QString name = SteppingCopyName(documentPath);
+    if (letter)
+        stepping = WriteSteppingCopies(documentPath, runFolder, *letter, name, stops, characterSet);
+    return stepping ? DosPath(*letter, name) : QString();
 }
 
 QString DrivePlan::Reach(const QString &file, bool belowCurrent)

@@ -7,8 +7,12 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
+#include <QHash>
 #include <QLineEdit>
+#include <QMimeDatabase>
+#include <QMutex>
 
 namespace platform {
 namespace {
@@ -30,6 +34,33 @@ QString TypedPath(const QDir &folder, const QString &typed)
     return inFolder;
 }
 
+// Names a file's type by its extension alone. Qt's own provider reads the beginning of
+// every file to tell its type, and the file model asks it on the window's own thread for
+// each file as it arrives: a folder of 100,000 files kept the window from answering for
+// seconds. The type by name is looked up once per extension.
+class TypeByNameProvider : public QFileIconProvider
+{
+public:
+    QString type(const QFileInfo &info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QString suffix = info.suffix().toLower();
+        const QMutexLocker lock(&Guard); // the model's gatherer thread asks too
+        auto known = Types.constFind(suffix);
+        if (known == Types.cend()) {
+            const QMimeType mime = Names.mimeTypeForFile(QStringLiteral("x.") + suffix, QMimeDatabase::MatchExtension);
+            known = Types.insert(suffix, mime.comment().isEmpty() ? mime.name() : mime.comment());
+        }
+        return *known;
+    }
+
+private:
+    QMimeDatabase Names;
+    mutable QMutex Guard;
+    mutable QHash<QString, QString> Types;
+};
+
 // Takes exactly one file, the name in the name field (typed, or put there by picking a
 // file in the list), and asks before overwriting: Qt's own dialog reads a name that holds
 // '"' as a list of quoted names, both in its accept and in the completion that selects the
@@ -42,7 +73,7 @@ QString TypedPath(const QDir &folder, const QString &typed)
 class TFileDialog : public QFileDialog
 {
 public:
-    using QFileDialog::QFileDialog;
+    explicit TFileDialog(QWidget *owner) : QFileDialog(owner) { setIconProvider(&SharedTypes()); }
 
     QString chosenFile;
 
@@ -102,6 +133,14 @@ protected:
     }
 
 private:
+    // The model's gatherer thread may still ask while a dialog goes: the provider outlives
+    // every dialog.
+    static TypeByNameProvider &SharedTypes()
+    {
+        static TypeByNameProvider types;
+        return types;
+    }
+
     QLineEdit *NameField() const { return findChild<QLineEdit *>(QStringLiteral("fileNameEdit")); }
     QFileSystemModel *Model() const { return findChild<QFileSystemModel *>(); }
     QItemSelectionModel *ListSelection() const

@@ -5,6 +5,7 @@
 #include "core/DosNames.h"
 #include "platform/DosBox.h"
 #include "platform/PathFolders.h"
+#include "platform/SafeFile.h"
 #include "platform/SteppingRun.h"
 
 #include <QDir>
@@ -103,22 +104,35 @@ LaunchResult StartInTerminal(const QString &program, const QStringList &argument
                : LaunchResult::Failed;
 }
 
+LaunchResult Started(const DosBoxCall &call, const LaunchRequest &request)
+{
+    if (!call.unreadableSettings.isEmpty() && request.startedWithoutSettings)
+        request.startedWithoutSettings(call.unreadableSettings);
+    return LaunchResult::Started;
+}
+
 // interpreterFile (empty: DOSBox's own shell) in DOSBox, in the program's current folder.
 LaunchResult StartInDosBox(const QString &interpreterFile, const LaunchRequest &request)
 {
     const auto call = PrepareDosBox({interpreterFile, request.documentPath, request.parameter, QDir::currentPath(),
                                      request.debugRun, request.closeAfterRun, request.characterSet});
-    return call && StartDetached(*call) ? LaunchResult::Started : LaunchResult::Failed;
+    return call && StartDetached(*call) ? Started(*call, request) : LaunchResult::Failed;
 }
 
 // DOSBox's own shell cannot step through a batch file: it runs a stepping copy, which
 // waits before each line (or each line with a stop) and tells where it waits.
 LaunchResult StepInDosBox(const LaunchRequest &request)
 {
+    if (RegularFileSize(request.documentPath).value_or(0) > MaxSteppingDocument)
+        return LaunchResult::TooLargeToStep;
     const auto call = PrepareDosBox({QString(), request.documentPath, request.parameter, QDir::currentPath(), true,
                                      request.closeAfterRun, request.characterSet, true, request.stops});
-    return call && StartStepping(*call, request.stepping, request.characterSet) ? LaunchResult::Started
-                                                                                 : LaunchResult::Failed;
+    const SteppingMode mode = request.stops.empty() ? SteppingMode::Step
+                              : request.toLine      ? SteppingMode::ToLine
+                                                    : SteppingMode::Continue;
+    return call && StartStepping(*call, request.stepping, request.characterSet, mode, request.stops)
+               ? Started(*call, request)
+               : LaunchResult::Failed;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -29,9 +30,14 @@ struct LaunchRequest {
     bool closeAfterRun = false; // "/C", else "/K"
     core::CharacterSet characterSet = core::CharacterSet::Ansi; // the document's
     // For a debug run in DOSBox's own shell: the lines (from 1) to wait before, none for
-    // every line, and who is told how the run goes.
+    // every line, and who is told how the run goes. With toLine the one line of stops is
+    // where the run is to go: the stops set during the run do not change it.
     std::vector<std::size_t> stops = {};
+    bool toLine = false;
     SteppingReports stepping = {};
+    // Told once when DOSBox started without the user's DOSBox settings, which are there
+    // but are no readable file: their path.
+    std::function<void(const QString &settingsFile)> startedWithoutSettings = {};
 };
 
 // What came of a launch; everything but Started is a failure, each with its own reason.
@@ -42,6 +48,7 @@ enum class LaunchResult {
     NoTerminal,               // a Linux program, but neither terminal program is there
     QuoteInName,              // a Linux program, and the document's file name holds a double quote
     QuoteInFolder,            // a Linux program, and the path of the document's folder holds one
+    TooLargeToStep,           // a debug run in DOSBox's own shell of a document over MaxSteppingDocument
 };
 
 // The user's own folder for DOS interpreters, $XDG_DATA_HOME/tamrel/dos (normally

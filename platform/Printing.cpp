@@ -151,11 +151,19 @@ PrintOutcome PrintEditorText(std::unique_ptr<QPrinter> &printer, const QString &
         PrintWholeDocument(*printer);
         const std::vector<std::u16string> lines = core::PrintLines(text.toStdU16String());
         const QFont font = PrinterFont(editor.font(), editor.logicalDpiY());
-        const QColor colour = editor.palette().color(QPalette::Active, QPalette::Text);
+        const QColor colour = InkOnPaper(editor.palette().color(QPalette::Active, QPalette::Text));
         return PrintPlainText(*printer, lines, font, colour) ? PrintOutcome::Printed : PrintOutcome::Failed;
     } catch (...) {
         return PrintOutcome::Failed;
     }
+}
+
+QColor InkOnPaper(const QColor &textColour)
+{
+    // A dark desktop theme gives the editor light text, which would print almost invisibly
+    // on white paper.
+    constexpr int LightestReadableInk = 110;
+    return textColour.lightness() > LightestReadableInk ? QColor(Qt::black) : textColour;
 }
 
 QFont PrinterFont(const QFont &editorFont, int screenDotsPerInch)

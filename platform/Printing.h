@@ -33,13 +33,16 @@ bool RunPrintDialog(QPrinter &printer, QWidget *owner);
 inline std::function<bool(QPrinter &, QWidget *)> OpenPrintDialog = RunPrintDialog;
 
 // The print dialog on the current printer (made at first use for the default printer),
-// then the editor's text, lines separated by '\n', as one job in the editor's font and text colour. Failed: no printer installed, no default printer,
+// then the editor's text, lines separated by '\n', as one job in the editor's font, in its text colour where that reads on paper. Failed: no printer installed, no default printer,
 // a printer that cannot be opened, or a job that is still open.
 PrintOutcome PrintEditorText(std::unique_ptr<QPrinter> &printer, const QString &text, const QWidget &editor,
                              QWidget *owner);
 
 // The editor's font for the printer: same family, regular, in whole points.
 QFont PrinterFont(const QFont &editorFont, int screenDotsPerInch);
+// The printer's ink: the editor's text colour, or black where that is too light to read
+// on white paper.
+QColor InkOnPaper(const QColor &textColour);
 
 // The font's measurements on the printer, in its device pixels, for the layout.
 core::PrintMetrics ChannelMetrics(const QFont &font, const QPrinter &printer);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SafeFile.h"
 
+#include "platform/RecoveryCopies.h"
+
 #include <QBuffer>
-#include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -19,10 +19,6 @@ namespace platform {
 namespace {
 
 using Writer = std::function<bool(QIODevice &)>;
-
-// An old file larger than this is not held in memory to be put back: it is treated like
-// one that cannot be read.
-constexpr qint64 LargestKeptOldFile = qint64(256) * 1024 * 1024;
 
 // The first piece read when only a beginning of the file is needed; each further piece
 // is as large as all read before, so that needed looks at each byte only a few times.
@@ -47,25 +43,6 @@ bool WriteThroughSaveFile(const QString &path, const Writer &writer)
         return false;
     }
     return file.commit();
-}
-
-// Opens without waiting, as a pipe would in open(), and reads only what turns out to be
-// a regular file, even if the path has changed since it was looked at.
-bool OpenRegularFile(const QString &path, QFile &file)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
 }
 
 // QSaveFile writes an existing file in place, emptying it first, when it may not make
@@ -97,67 +74,6 @@ qint64 AllocatedSize(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? qint64(status.st_blocks) * 512 : 0;
 }
 
-// Copies everything from to the end of from into to, piece by piece. The number of bytes
-// copied, or nothing when a read or a write fails.
-std::optional<qint64> CopyAll(QIODevice &from, QIODevice &to)
-{
-    QByteArray piece(qsizetype(FirstPiece), Qt::Uninitialized);
-    qint64 copied = 0;
-    for (;;) {
-        const qint64 got = from.read(piece.data(), piece.size());
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            return copied;
-        if (to.write(piece.constData(), got) != got)
-            return std::nullopt;
-        copied += got;
-    }
-}
-
-bool SyncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-QString RecoveryFolder()
-{
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (!QDir::isAbsolutePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return state + QStringLiteral("/tamrel");
-}
-
-// The copies hold the user's documents: the folder is the user's alone.
-bool MakeRecoveryFolder()
-{
-    const QString folder = RecoveryFolder();
-    return QDir().mkpath(folder)
-           && QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-// Copies the file into its recovery copy through a temporary file that takes the copy's
-// name only once it is whole and on the disk: a recovery copy that exists is whole.
-bool KeepRecoveryCopy(const QString &target, const QString &copy)
-{
-    QFile source;
-    if (!OpenRegularFile(target, source) || !MakeRecoveryFolder())
-        return false;
-    QSaveFile file(copy);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (!CopyAll(source, file) || ::fsync(file.handle()) != 0) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit() && SyncFolder(RecoveryFolder());
-}
-
 // Writes the old bytes back over a failed write in place and cuts the file to their size.
 bool PutBack(const QString &path, QIODevice &old)
 {
@@ -177,16 +93,15 @@ struct RecoveryCopy {
     ~RecoveryCopy()
     {
         if (!path.isEmpty() && fileWhole)
-            QFile::remove(path);
+            RemoveRecoveryCopy(path);
     }
 };
 
 // An in-place write empties the file before the new text is in it, so the new text is
 // made first and written only where the disk has room for it: the free space plus what
-// the old file takes, where its old bytes can be put back. They are kept beforehand as the
-// file's recovery copy, or, where a copy remains from an earlier write that was cut off,
-// in memory; that copy stays as it is. A file that may be written but not read cannot be
-// put back: it is written only where the free space alone holds the new text.
+// the old file takes, whose old bytes are kept beforehand as a recovery copy of their own,
+// whatever copies earlier writes left. A file that may be written but not read cannot be
+// kept: it is written only where the free space alone holds the new text.
 bool WriteInPlace(const QString &path, const QString &target, const Writer &writer)
 {
     QBuffer made;
@@ -195,36 +110,61 @@ bool WriteInPlace(const QString &path, const QString &target, const Writer &writ
         return false;
     const QByteArray &bytes = made.data();
     RecoveryCopy copy;
-    std::optional<QByteArray> old;
     if (MayRead(target)) {
-        if (RemainingRecoveryCopy(target).isEmpty()) {
-            const QString copyPath = RecoveryCopyPath(target);
-            if (!KeepRecoveryCopy(target, copyPath))
-                return false;
-            copy.path = copyPath;
-        } else {
-            old = ReadRegularFile(target, LargestKeptOldFile);
-        }
+        copy.path = KeepRecoveryCopy(target, bytes);
+        if (copy.path.isEmpty())
+            return false;
     }
-    const bool canPutBack = !copy.path.isEmpty() || old;
     const qint64 room = QStorageInfo(QFileInfo(target).absolutePath()).bytesAvailable()
-                        + (canPutBack ? AllocatedSize(target) : 0);
+                        + (copy.path.isEmpty() ? 0 : AllocatedSize(target));
     if (room < bytes.size())
         return false;
-    if (WriteThroughSaveFile(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); }))
+    if (WriteThroughSaveFile(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); })) {
+        if (InPlaceWriteDone)
+            InPlaceWriteDone();
         return true;
+    }
     if (!copy.path.isEmpty()) {
         QFile kept(copy.path);
         copy.fileWhole = kept.open(QIODevice::ReadOnly) && PutBack(target, kept);
-    } else if (old) {
-        QBuffer kept(&*old);
-        kept.open(QIODevice::ReadOnly);
-        PutBack(target, kept);
     }
     return false;
 }
 
 } // namespace
+
+bool OpenRegularFile(const QString &path, QFile &file)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+std::optional<qint64> CopyAll(QIODevice &from, QIODevice &to)
+{
+    QByteArray piece(qsizetype(FirstPiece), Qt::Uninitialized);
+    qint64 copied = 0;
+    for (;;) {
+        const qint64 got = from.read(piece.data(), piece.size());
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return copied;
+        if (to.write(piece.constData(), got) != got)
+            return std::nullopt;
+        copied += got;
+    }
+}
 
 bool WriteWholeFile(const QString &path, const Writer &writer)
 {
@@ -299,25 +239,13 @@ bool ReadRegularFileInPieces(const QString &path, qint64 pieceSize, const std::f
     }
 }
 
-QString RecoveryCopyPath(const QString &path)
+FileStamp StampOf(const QString &path)
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (canonical.isEmpty())
-        return QString();
-    // A name as long as the file system allows, with the digest, would be too long.
-    constexpr qsizetype NameKept = 64;
-    QString name = QFileInfo(canonical).fileName().left(NameKept);
-    if (name.size() == NameKept && name.back().isHighSurrogate())
-        name.chop(1);
-    const QByteArray digest =
-        QCryptographicHash::hash(QFile::encodeName(canonical), QCryptographicHash::Sha256).toHex().left(32);
-    return RecoveryFolder() + QLatin1Char('/') + name + QLatin1Char('-') + QString::fromLatin1(digest);
-}
-
-QString RemainingRecoveryCopy(const QString &path)
-{
-    const QString copy = RecoveryCopyPath(path);
-    return !copy.isEmpty() && QFileInfo(copy).isFile() ? copy : QString();
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {true, qint64(status.st_size), qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+            quint64(status.st_ino), quint64(status.st_dev)};
 }
 
 } // namespace platform

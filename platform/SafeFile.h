@@ -5,6 +5,7 @@
 // as it was. Only regular files are read or written.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 
@@ -21,12 +22,12 @@ namespace platform {
 // is not a regular file (a device, a named pipe, a folder, or a link to one): it is left
 // as it is.
 // Where the folder is not writable, the file is written in place. Its old bytes are kept
-// first as its recovery copy (RecoveryCopyPath), synced to disk before the file is
-// touched, and the copy is removed once the write has succeeded or the old bytes are back.
-// So should the program end during the write, the file may be cut short, and its recovery
-// copy then holds the old content whole. A copy that remains from such an end is neither
-// replaced nor removed by later writes. Where the copy cannot be made, nothing is written;
-// a file that may be written but not read has no copy, and an end during its write can
+// first as a recovery copy of their own (platform/RecoveryCopies.h), synced to disk before
+// the file is touched, and the copy is removed once the write has succeeded or the old
+// bytes are back. So should the program end during the write, the file may be cut short,
+// and its recovery copy then holds the old content whole. Copies that earlier writes left
+// are neither replaced nor removed. Where the copy cannot be made, nothing is written; a
+// file that may be written but not read has no copy, and an end during its write can
 // leave it cut short.
 bool WriteWholeFile(const QString &path, const QByteArray &bytes);
 
@@ -52,15 +53,29 @@ std::optional<qint64> RegularFileSize(const QString &path);
 // take gets in order; take returns false to stop. True when the whole file was read.
 bool ReadRegularFileInPieces(const QString &path, qint64 pieceSize, const std::function<bool(QByteArrayView piece)> &take);
 
-// Where the old content of the existing file at path is kept while it is written in
-// place: in $XDG_STATE_HOME/tamrel/ (else ~/.local/state/tamrel/), named by the file's
-// name and a digest of its canonical path, so that files of one name in different
-// folders, and links to one file, each have one copy of their own. Empty when there is no
-// such file.
-QString RecoveryCopyPath(const QString &path);
+// Opens a regular file for reading, following a symbolic link, without waiting, as a named
+// pipe would in open(): anything that turns out not to be a regular file, even if the path
+// has changed since it was looked at, is closed again and false returned.
+bool OpenRegularFile(const QString &path, QFile &file);
 
-// The recovery copy that an interrupted write in place left of the file at path, or an
-// empty string when there is none.
-QString RemainingRecoveryCopy(const QString &path);
+// Copies everything from to the end of from into to, piece by piece. The number of bytes
+// copied, or nothing when a read or a write fails.
+std::optional<qint64> CopyAll(QIODevice &from, QIODevice &to);
+
+// What a file is on disk, following links, to tell a change by another program without
+// reading it: its size, modification time, inode and device.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+FileStamp StampOf(const QString &path);
+
+// Called once an in-place write has put the whole new content into the file, before its
+// recovery copy goes; the tests end the program there.
+inline std::function<void()> InPlaceWriteDone;
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -115,14 +116,26 @@ void StopProgram() { DestroyForms(); }
 
 ModalAnswer *AnswerNextModal(std::function<void(QWidget *)> answer, int timeoutMs)
 {
+    return AnswerNextModalAfter(nullptr, std::move(answer), timeoutMs);
+}
+
+ModalAnswer *AnswerNextModalAfter(QWidget *answered, std::function<void(QWidget *)> answer, int timeoutMs)
+{
     ModalAnswer *record = &Answers.emplace_back();
     auto *timer = new QTimer(qApp);
     PendingTimers.emplace_back(timer);
     auto elapsed = std::make_shared<int>(0);
+    // The widget the previous answer went to counts again only once it has closed: a
+    // dialog may take a few events to close after its answer.
+    auto previous = std::make_shared<QPointer<QWidget>>(answered);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [=] {
         *elapsed += 10;
         QWidget *modal = QApplication::activeModalWidget();
+        if (*previous && modal != *previous)
+            *previous = nullptr;
+        if (modal && modal == *previous)
+            modal = nullptr;
         if (!modal && *elapsed < timeoutMs)
             return;
         timer->stop();
@@ -141,22 +154,41 @@ ModalAnswer *AnswerNextModal(std::function<void(QWidget *)> answer, int timeoutM
     return record;
 }
 
+void ExpectNoModal(const std::function<void()> &trigger, int waitMs)
+{
+    ModalAnswer *shown = AnswerNextModal(
+        [](QWidget *modal) {
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        },
+        waitMs);
+    if (trigger)
+        trigger();
+    QVERIFY(QTest::qWaitFor([shown] { return shown->done; }, waitMs + 60000));
+    QVERIFY2(!shown->seen, qPrintable(QStringLiteral("a %1 opened: \"%2\" %3").arg(shown->className, shown->caption, shown->text)));
+}
+
 std::shared_ptr<QStringList> AnswerModals(QList<Answer> answers, int timeoutMs)
 {
     auto seen = std::make_shared<QStringList>();
-    auto next = std::make_shared<std::function<void(int)>>();
-    *next = [=](int index) {
+    // The function holds itself only weakly; each waiting answer holds it strongly, so
+    // that it goes with the last answer (or with ClearModalAnswers).
+    auto next = std::make_shared<std::function<void(int, QWidget *)>>();
+    *next = [seen, answers, timeoutMs, self = std::weak_ptr(next)](int index, QWidget *answered) {
         if (index >= answers.size())
             return;
-        AnswerNextModal(
-            [=](QWidget *modal) {
+        AnswerNextModalAfter(
+            answered,
+            [seen, answers, index, next = self.lock()](QWidget *modal) {
                 seen->append(modal->objectName().isEmpty() ? modal->windowTitle() : modal->objectName());
-                (*next)(index + 1); // schedule before answering: the answer may open the next one
+                (*next)(index + 1, modal); // schedule before answering: the answer may open the next one
                 answers[index](modal);
             },
             timeoutMs);
     };
-    (*next)(0);
+    (*next)(0, nullptr);
     return seen;
 }
 

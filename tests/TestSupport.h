@@ -54,8 +54,15 @@ struct ModalAnswer {
     QString className;
 };
 ModalAnswer *AnswerNextModal(std::function<void(QWidget *)> answer, int timeoutMs = 5000);
+// The same, but the widget the previous answer went to is passed over until it has closed.
+ModalAnswer *AnswerNextModalAfter(QWidget *answered, std::function<void(QWidget *)> answer, int timeoutMs = 5000);
 // Withdraws every answer still waiting and forgets the records.
 void ClearModalAnswers();
+
+// Runs trigger (if any), then waits up to waitMs for a modal widget; one that shows is
+// closed and fails the current test with its caption and text. For what must open no
+// box: only a bounded wait can show that none comes.
+void ExpectNoModal(const std::function<void()> &trigger = {}, int waitMs = 400);
 
 // Answers the modal widgets that open one after another, each with its own function.
 // The returned list names each widget answered: its objectName, or its caption.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The document's character set through the main window: Open recognises it, Save writes
-// in it, the radio items of "Zeichensatz" convert (asking before characters are lost),
-// the items "Als ... lesen" read the same bytes again, and the editor's filter follows it.
+// in it (a UTF-8 file's byte-order mark too), the radio items of "Zeichensatz" convert
+// (asking before characters are lost), the items "Als ... lesen" read the same bytes
+// again, and the editor's filter follows it.
 #include "tests/TestSupport.h"
 #include "ui/MainUnit.h"
 
@@ -26,6 +27,7 @@ namespace {
 
 constexpr auto Ansi = core::CharacterSet::Ansi;
 constexpr auto Dos = core::CharacterSet::Oem850;
+constexpr auto Utf8 = core::CharacterSet::Utf8;
 
 // "ECHO Grüße: äöüß" and a box, in code page 850.
 const QByteArray DosFile("@ECHO OFF\r\n"
@@ -37,21 +39,32 @@ const QString DosText = QStringLiteral("@ECHO OFF\nECHO Grüße: äöüß\nECHO 
 // "ECHO Grüße: äöüß ÄÖÜ" in Windows-1252.
 const QByteArray AnsiFile("@ECHO OFF\r\nECHO Gr\xFC\xDF" "e: \xE4\xF6\xFC\xDF \xC4\xD6\xDC\r\n");
 const QString AnsiText = QStringLiteral("@ECHO OFF\nECHO Grüße: äöüß ÄÖÜ\n");
+// A box, umlauts and a character beyond U+FFFF in UTF-8; and the same after the byte-order
+// mark, which the editor does not show.
+const QByteArray Utf8File("@ECHO OFF\r\nECHO \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80\r\n");
+const QString Utf8Text = QStringLiteral("@ECHO OFF\nECHO ╔═╗ Grüße \U0001F600\n");
+const QByteArray Utf8FileWithMark = "\xEF\xBB\xBF" + Utf8File;
 
 using testsupport::MenuAction;
 
 QString Text() { return Main->Edit->PlainText(); }
 bool Modified() { return Main->Edit->IsModified(); }
 
-// The set in force as the application state and as the radio items show it; they must agree.
+// The set in force as the application state and as the radio items show it; they must
+// agree, or the result is the Ansi item's "set" -1.
 core::CharacterSet ShownSet()
 {
-    const bool dos = MenuAction("MZeichensatzOem")->isChecked();
-    if (dos == MenuAction("MZeichensatzAnsi")->isChecked())
-        qWarning("both or neither radio item checked");
-    if ((DocumentCharacterSet == Dos) != dos)
+    const std::pair<const char *, core::CharacterSet> items[] = {
+        {"MZeichensatzAnsi", Ansi}, {"MZeichensatzOem", Dos}, {"MZeichensatzUtf8", Utf8}};
+    std::vector<core::CharacterSet> checked;
+    for (const auto &[name, set] : items)
+        if (MenuAction(name)->isChecked())
+            checked.push_back(set);
+    if (checked.size() != 1 || checked.front() != DocumentCharacterSet) {
         qWarning("the radio items do not show DocumentCharacterSet");
-    return dos ? Dos : Ansi;
+        return core::CharacterSet(-1);
+    }
+    return checked.front();
 }
 
 // Types the text into the editor, a key press for each character.
@@ -116,6 +129,8 @@ private slots:
     void readAgainKeepsBytesAndMark();
     void itemOfTheSetInForceDoesNothing();
     void readAgainKeepsTheView();
+    void utf8ReadAgainKeepsItsBytes_data();
+    void utf8ReadAgainKeepsItsBytes();
     void radioItemsFollowTheDocument();
     void enteredTextFollowsTheSet_data();
     void enteredTextFollowsTheSet();
@@ -146,6 +161,9 @@ void CharsetTest::openShowsAndSavesUnchanged_data()
     QTest::addColumn<core::CharacterSet>("set");
     QTest::newRow("DOS 850 with umlauts and line drawing") << DosFile << DosText << Dos;
     QTest::newRow("ANSI with umlauts") << AnsiFile << AnsiText << Ansi;
+    QTest::newRow("UTF-8") << Utf8File << Utf8Text << Utf8;
+    QTest::newRow("UTF-8 with byte-order mark") << Utf8FileWithMark << Utf8Text << Utf8;
+    QTest::newRow("UTF-8 byte-order mark alone") << QByteArray("\xEF\xBB\xBF") << QString() << Utf8;
 }
 
 void CharsetTest::openShowsAndSavesUnchanged()
@@ -174,6 +192,15 @@ void CharsetTest::convertWritesTheNewSet_data()
                                  << QByteArray("ECHO \x84\x94\x81\xE1\r\n") << Dos;
     QTest::newRow("DOS to ANSI") << DosFile.left(DosFile.indexOf("ECHO \xC9")) << QByteArray("MZeichensatzAnsi")
                                  << QByteArray("@ECHO OFF\r\nECHO Gr\xFC\xDF" "e: \xE4\xF6\xFC\xDF\r\n") << Ansi;
+    QTest::newRow("ANSI to UTF-8, no byte-order mark")
+        << QByteArray("ECHO \xE4\xF6\xFC\xDF \x80\r\n") << QByteArray("MZeichensatzUtf8")
+        << QByteArray("ECHO \xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F \xE2\x82\xAC\r\n") << Utf8;
+    QTest::newRow("DOS to UTF-8") << DosFile << QByteArray("MZeichensatzUtf8")
+                                  << QString(DosText).replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toUtf8() << Utf8;
+    // The byte-order mark goes with the set.
+    QTest::newRow("UTF-8 with byte-order mark to DOS")
+        << QByteArray("\xEF\xBB\xBF" "ECHO \xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\r\n") << QByteArray("MZeichensatzOem")
+        << QByteArray("ECHO \x84\x94\x81\xE1\r\n") << Dos;
 }
 
 // The characters stay, the modified mark is set, the next save writes the new set's bytes.
@@ -234,10 +261,16 @@ void CharsetTest::lostCharactersAskFirst_data()
                                        << QStringLiteral("ECHO ═══ ü\n") << line;
     // Windows' undefined bytes are invisible controls: the question names their codes.
     QTest::newRow("invisible characters named by code")
-        << QByteArray("ECHO \x81\x9D \xFC\r\n") << QByteArray("MZeichensatzOem")
+        << QByteArray("ECHO \x81\x9D Gr\xFC\xDF" "e aus M\xFC" "nchen\r\n") << QByteArray("MZeichensatzOem")
         << QStringLiteral("Diese Zeichen gibt es im Zeichensatz DOS (OEM 850) nicht: U+0081 U+009D. Sie werden "
                           "beim Umwandeln zu \"?\". Trotzdem umwandeln?")
-        << "&Ja" << QStringLiteral("ECHO ?? ü\n") << QByteArray("ECHO ?? \x81\r\n");
+        << "&Ja" << QStringLiteral("ECHO ?? Grüße aus München\n") << QByteArray("ECHO ?? Gr\x81\xE1" "e aus M\x81" "nchen\r\n");
+    // From UTF-8, a character beyond U+FFFF is one character, named once, and one "?".
+    QTest::newRow("from UTF-8, beyond U+FFFF")
+        << QByteArray("ECHO \xF0\x9F\x98\x80 \xE2\x95\x94 \xF0\x9F\x98\x80\r\n") << QByteArray("MZeichensatzOem")
+        << QStringLiteral("Dieses Zeichen gibt es im Zeichensatz DOS (OEM 850) nicht: \U0001F600. Es wird beim "
+                          "Umwandeln zu \"?\". Trotzdem umwandeln?")
+        << "&Ja" << QStringLiteral("ECHO ? ╔ ?\n") << QByteArray("ECHO ? \xC9 ?\r\n");
 }
 
 // "Ja" turns the characters into "?", converts and sets the mark; "Nein" and Escape change
@@ -281,12 +314,12 @@ void CharsetTest::readAgainKeepsBytesAndMark_data()
     QTest::addColumn<QString>("second"); // shown after reading again
     QTest::addColumn<bool>("typed");     // the user typed "X" at the end first
 
-    // 0x84 and 0x94 alone are taken for Windows' quotes at Open.
-    const QByteArray dosWord("ECHO w\x84hlen: \x94" "ffnen\r\n");
-    QTest::newRow("DOS text taken for ANSI") << dosWord << QStringLiteral("ECHO w„hlen: ”ffnen\n") << QByteArray("MAlsOemLesen")
-                                             << QStringLiteral("ECHO wählen: öffnen\n") << false;
-    QTest::newRow("modified stays modified") << dosWord << QStringLiteral("ECHO w„hlen: ”ffnen\n") << QByteArray("MAlsOemLesen")
-                                             << QStringLiteral("ECHO wählen: öffnen\nX") << true;
+    // 0x84 and 0x94 beside blanks are taken for Windows' quotes at Open.
+    const QByteArray dosWords("ECHO \x84" "ndern \x94" "ffnen\r\n");
+    QTest::newRow("DOS text taken for ANSI") << dosWords << QStringLiteral("ECHO „ndern ”ffnen\n") << QByteArray("MAlsOemLesen")
+                                             << QStringLiteral("ECHO ändern öffnen\n") << false;
+    QTest::newRow("modified stays modified") << dosWords << QStringLiteral("ECHO „ndern ”ffnen\n") << QByteArray("MAlsOemLesen")
+                                             << QStringLiteral("ECHO ändern öffnen\nX") << true;
     QTest::newRow("DOS file read as Windows") << DosFile << DosText << QByteArray("MAlsAnsiLesen")
                                               << QStringLiteral("@ECHO OFF\nECHO Gr\u0081áe: „”\u0081á\nECHO ÉÍÍ»\nECHO ºŽ™šº\nECHO \u00C8\u00CD\u00CD\u00BC\n")
                                               << false;
@@ -323,6 +356,40 @@ void CharsetTest::readAgainKeepsBytesAndMark()
     MenuAction(item.constData())->trigger();
     MenuAction("MSpeichern")->trigger();
     QCOMPARE(ReadFile(path), file + (typed ? QByteArray("X") : QByteArray()));
+}
+
+void CharsetTest::utf8ReadAgainKeepsItsBytes_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("marks"); // how the marks read in Windows-1252
+    QTest::newRow("byte-order mark") << Utf8FileWithMark << QStringLiteral("ï»¿");
+    // After the mark, U+FEFF is a character of the text, even at its start.
+    QTest::newRow("and U+FEFF first in the text") << "\xEF\xBB\xBF" + Utf8FileWithMark << QStringLiteral("ï»¿ï»¿");
+}
+
+// A UTF-8 file read as Windows or DOS text: its bytes, the byte-order mark among them,
+// become characters of their own, and the next save writes the same bytes.
+void CharsetTest::utf8ReadAgainKeepsItsBytes()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, marks);
+    const QString path = folder + QStringLiteral("/utf8.bat");
+    WriteFile(path, file);
+    OpenThroughMenu(path);
+    QCOMPARE(ShownSet(), Utf8);
+    MenuAction("MAlsAnsiLesen")->trigger();
+    QCOMPARE(ShownSet(), Ansi);
+    QCOMPARE(Text(), marks + QStringLiteral("@ECHO OFF\nECHO â•”â•\u0090â•— GrÃ¼ÃŸe ðŸ˜€\n"));
+    QVERIFY(!Modified());
+    MenuAction("MSpeichern")->trigger();
+    QCOMPARE(ReadFile(path), file);
+
+    OpenThroughMenu(path);
+    MenuAction("MAlsOemLesen")->trigger();
+    QCOMPARE(ShownSet(), Dos);
+    QVERIFY(Text().endsWith(QStringLiteral("´╗┐@ECHO OFF\nECHO ÔòöÔòÉÔòù Gr├╝├ƒe \u00ADƒÿÇ\n")));
+    MenuAction("MSpeichern")->trigger();
+    QCOMPARE(ReadFile(path), file);
 }
 
 // A long file read again stays where it was scrolled to, caret and selection too.
@@ -374,7 +441,8 @@ void CharsetTest::itemOfTheSetInForceDoesNothing()
     QVERIFY(MenuAction("MAlsAnsiLesen")->isEnabled());
 }
 
-// New is ANSI, Open the recognised set, Save As keeps the set; the radio items show it.
+// New is ANSI, Open the recognised set, Save As keeps the set (and a byte-order mark); the
+// radio items show it.
 void CharsetTest::radioItemsFollowTheDocument()
 {
     QCOMPARE(ShownSet(), Ansi);
@@ -394,10 +462,17 @@ void CharsetTest::radioItemsFollowTheDocument()
     QCOMPARE(ShownSet(), Ansi);
     QVERIFY(Text().isEmpty());
 
+    const QString utf8Path = folder + QStringLiteral("/utf8.bat");
+    WriteFile(utf8Path, Utf8FileWithMark);
     OpenThroughMenu(ansiPath);
     QCOMPARE(ShownSet(), Ansi);
     OpenThroughMenu(dosPath);
     QCOMPARE(ShownSet(), Dos);
+    OpenThroughMenu(utf8Path);
+    QCOMPARE(ShownSet(), Utf8);
+    const QString utf8Copy = folder + QStringLiteral("/utf8copy.bat");
+    SaveAsThroughMenu(utf8Copy);
+    QCOMPARE(ReadFile(utf8Copy), Utf8FileWithMark);
     OpenThroughMenu(ansiPath);
     QCOMPARE(ShownSet(), Ansi);
 
@@ -420,25 +495,28 @@ void CharsetTest::enteredTextFollowsTheSet_data()
     QTest::addColumn<core::CharacterSet>("set");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QByteArray>("saved");
-    QTest::newRow("ANSI") << Ansi << QStringLiteral("€?ä„ ?ß ?ü") << QByteArray("\x80?\xE4\x84 ?\xDF ?\xFC");
-    QTest::newRow("DOS") << Dos << QStringLiteral("?╔ä? ?ß ║ü") << QByteArray("?\xC9\x84? ?\xE1 \xBA\x81");
+    QTest::newRow("ANSI") << Ansi << QStringLiteral("€?ä„ ß?? ??ü") << QByteArray("\x80?\xE4\x84 \xDF?? ??\xFC");
+    QTest::newRow("DOS") << Dos << QStringLiteral("?╔ä? ß?? ║?ü") << QByteArray("?\xC9\x84? \xE1?? \xBA?\x81");
+    QTest::newRow("UTF-8") << Utf8 << QStringLiteral("€╔ä„ ß中\U0001F600 ║\U0001F600ü")
+                           << QStringLiteral("€╔ä„ ß中\U0001F600 ║\U0001F600ü").toUtf8();
 }
 
-// Pasted, typed and composed text: what the document's set cannot hold becomes "?".
+// Pasted, typed and composed text: what the document's set cannot hold becomes "?", one
+// for each character; in UTF-8 everything stays. A key may give several characters.
 void CharsetTest::enteredTextFollowsTheSet()
 {
     QFETCH(core::CharacterSet, set);
     QFETCH(QString, shown);
     QFETCH(QByteArray, saved);
-    if (set == Dos)
-        MenuAction("MZeichensatzOem")->trigger();
+    if (set != Ansi)
+        MenuAction(set == Dos ? "MZeichensatzOem" : "MZeichensatzUtf8")->trigger();
     QCOMPARE(ShownSet(), set);
     QApplication::clipboard()->setText(QStringLiteral("€╔ä„ "));
     MenuAction("MEinfuegen")->trigger();
-    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u4E2Dß "));
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ß\u4E2D\U0001F600 "));
     QApplication::sendEvent(Main->Edit, &typed);
     QInputMethodEvent composed;
-    composed.setCommitString(QStringLiteral("║ü"));
+    composed.setCommitString(QStringLiteral("║\U0001F600ü"));
     QApplication::sendEvent(Main->Edit, &composed);
     QCOMPARE(Text(), shown);
     const QString path = folder + QStringLiteral("/typed.bat");

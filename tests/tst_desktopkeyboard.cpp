@@ -4,6 +4,7 @@
 // system's keyboard settings.
 #include "platform/DesktopKeyboard.h"
 #include "tests/TestSupport.h"
+#include "tests/XServer.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -65,25 +66,12 @@ private:
 
 void DesktopKeyboardTest::initTestCase()
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty() || !qEnvironmentVariableIsEmpty(ChildVariable))
+    if (!qEnvironmentVariableIsEmpty(ChildVariable))
         return;
-    // -noreset: the server keeps the property when the test's own connection ends.
-    xServer.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-                         QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-                         QStringLiteral("0"), QStringLiteral("320x200x24")});
-    QVERIFY(xServer.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(xServer.canReadLine(), 20000);
-    display = ':' + xServer.readLine().trimmed();
+    display = testsupport::StartXServer(xServer, QStringLiteral("320x200x24")).toLatin1();
 }
 
-void DesktopKeyboardTest::cleanupTestCase()
-{
-    if (xServer.state() != QProcess::NotRunning) {
-        xServer.terminate();
-        xServer.waitForFinished();
-    }
-}
+void DesktopKeyboardTest::cleanupTestCase() { testsupport::StopXServer(xServer); }
 
 void DesktopKeyboardTest::withoutXServer_data()
 {

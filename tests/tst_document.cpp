@@ -16,6 +16,9 @@
 #include <QProcess>
 #include <QWindow>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 using testsupport::AnswerModals;
 using testsupport::ChooseFile;
 using testsupport::Click;
@@ -95,6 +98,10 @@ private slots:
     void saveAsThenCloseAsksNothing();
     void unreadableFileGoesToGeneralErrorBox_data();
     void unreadableFileGoesToGeneralErrorBox();
+    void outsideChangeOnSave_data();
+    void outsideChangeOnSave();
+    void outsideChangeOnActivation_data();
+    void outsideChangeOnActivation();
     void typedNameWithoutExtension_data();
     void typedNameWithoutExtension();
     void saveIntoMissingFolderIsRefused();
@@ -252,7 +259,8 @@ void DocumentTest::byteRoundTrip_data()
     QTest::newRow("no-break space") << QByteArray("A\xA0" "B") << QByteArray("A\xA0" "B") << QStringLiteral("A\u00A0B");
     QTest::newRow("umlauts and euro") << QByteArray("\xC4\xD6\xDC\xE4\xF6\xFC\xDF\x80") << QByteArray("\xC4\xD6\xDC\xE4\xF6\xFC\xDF\x80") << QStringLiteral("ÄÖÜäöüß€");
     QTest::newRow("NUL, form feed, Ctrl-Z") << QByteArray("A\0B\x0C" "C\x1A" "D", 7) << QByteArray("A\0B\x0C" "C\x1A" "D", 7) << QString::fromUtf16(u"A\0B\fC\x1A" "D", 7);
-    QTest::newRow("undefined bytes") << QByteArray("\x81\x8D\x8F\x90\x9D") << QByteArray("\x81\x8D\x8F\x90\x9D") << QString::fromUtf16(u"\x81\x8D\x8F\x90\x9D");
+    // Undefined in Windows-1252, they are read as DOS's letters.
+    QTest::newRow("undefined bytes") << QByteArray("\x81\x8D\x8F\x90\x9D") << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringLiteral("üìÅÉØ");
     QTest::newRow("tabs") << QByteArray("\tA\t\r\n") << QByteArray("\tA\t\r\n") << QStringLiteral("\tA\t\n");
 }
 
@@ -355,11 +363,13 @@ void DocumentTest::fileNamedUnbenanntCountsAsUntitled()
     Main->TBOeffnenClick();
     QCOMPARE(opened->size(), 1);
     QCOMPARE(DocumentName, fileName);
-    auto seen = AnswerModals({Escape()}, asksForName ? 5000 : 300);
+    if (!asksForName) {
+        testsupport::ExpectNoModal([] { Main->TBSpeichernClick(); });
+        return;
+    }
+    auto seen = AnswerModals({Escape()});
     Main->TBSpeichernClick();
-    QTRY_VERIFY(seen->size() == (asksForName ? 1 : 0) || !asksForName);
-    QTest::qWait(asksForName ? 0 : 400);
-    QCOMPARE(seen->size(), asksForName ? 1 : 0);
+    QTRY_COMPARE(seen->size(), 1);
 }
 
 void DocumentTest::saveAsThenCloseAsksNothing()
@@ -370,26 +380,34 @@ void DocumentTest::saveAsThenCloseAsksNothing()
     auto seen = AnswerModals({ChooseFile(fx.saved)});
     Main->MSpeichernunterClick();
     QCOMPARE(Main->windowTitle(), QStringLiteral("saved.bat - Tamrel 1.0"));
-    auto atClose = AnswerModals({Escape()}, 300);
-    QVERIFY(Main->close());
-    QTest::qWait(400);
-    QVERIFY(atClose->isEmpty());
+    bool closed = false;
+    testsupport::ExpectNoModal([&closed] { closed = Main->close(); });
+    QVERIFY(closed);
     QCOMPARE(ReadFile(fx.saved), QByteArray("ECHO"));
 }
 
 void DocumentTest::unreadableFileGoesToGeneralErrorBox_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("opens but cannot be read") << "proc";   // for root too
-    QTest::newRow("named pipe would wait forever") << "fifo";
-    QTest::newRow("device without end") << "device";
+    QTest::addColumn<bool>("savedFirst"); // modified, "&Ja" to the question: saved, then the open fails
+    QTest::newRow("opens but cannot be read") << "proc" << false; // for root too
+    QTest::newRow("named pipe would wait forever") << "fifo" << false;
+    QTest::newRow("device without end") << "device" << false;
+    QTest::newRow("after a successful save") << "proc" << true;
 }
 
+// Also after "&Ja" has saved the document: the save worked, so the open's own failure is
+// shown, not the save message.
 void DocumentTest::unreadableFileGoesToGeneralErrorBox()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, savedFirst);
     Fixture fx;
     LoadDocument(fx.orig);
+    if (savedFirst) {
+        Main->Edit->SetPlainText(QStringLiteral("GESPEICHERT"));
+        Main->Edit->SetModified(true);
+    }
     QString unreadable = QStringLiteral("/proc/self/clear_refs");
     if (kind == QLatin1String("fifo")) {
         unreadable = fx.folder + QStringLiteral("/pipe.bat");
@@ -400,12 +418,181 @@ void DocumentTest::unreadableFileGoesToGeneralErrorBox()
     if (!QFileInfo::exists(unreadable))
         QSKIP("no such file here");
     QString text;
-    auto seen = AnswerModals({ChooseFile(unreadable), TextThenOK(text)});
+    QList<testsupport::Answer> answers{ChooseFile(unreadable), TextThenOK(text)};
+    if (savedFirst)
+        answers.prepend(Click(QStringLiteral("&Ja")));
+    auto seen = AnswerModals(answers);
     Main->TBOeffnenClick();
     QCOMPARE(text, pinned::CannotOpen.arg(unreadable));
-    QCOMPARE(*seen, (QStringList{QStringLiteral("OpenDialog1"), QStringLiteral("Tamrel")}));
-    QCOMPARE(Main->Edit->PlainText(), QStringLiteral("ORIGINAL\n"));
+    QCOMPARE(seen->mid(savedFirst ? 1 : 0), (QStringList{QStringLiteral("OpenDialog1"), QStringLiteral("Tamrel")}));
+    QCOMPARE(Main->Edit->PlainText(), savedFirst ? QStringLiteral("GESPEICHERT") : QStringLiteral("ORIGINAL\n"));
+    QCOMPARE(ReadFile(fx.orig), savedFirst ? QByteArray("GESPEICHERT") : Original);
     QCOMPARE(DocumentPath, fx.orig);
+}
+
+namespace {
+
+// Another program changes the file: "changed" rewrites it in place, "replaced" puts a new
+// file of the same size and time in its place (only the inode tells), "deleted" removes
+// it, "renamed" moves it away.
+void ChangeBehindTheBack(const QString &file, const QString &how)
+{
+    const QByteArray path = QFile::encodeName(file);
+    if (how == QLatin1String("changed")) {
+        QFile changed(file);
+        QVERIFY(changed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(changed.write("GEAENDERT VON DRAUSSEN\r\n") > 0);
+    } else if (how == QLatin1String("replaced")) {
+        struct stat before;
+        QVERIFY(::stat(path.constData(), &before) == 0);
+        const QString other = file + QStringLiteral(".neu");
+        WriteFile(other, QByteArray(ReadFile(file).size(), 'X'));
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(other).constData(), times, 0) == 0);
+        QVERIFY(::rename(QFile::encodeName(other).constData(), path.constData()) == 0);
+    } else if (how == QLatin1String("deleted")) {
+        QVERIFY(QFile::remove(file));
+    } else if (how == QLatin1String("renamed")) {
+        QVERIFY(QFile::rename(file, file + QStringLiteral(".alt")));
+    }
+}
+
+// Another window takes the focus, then the main window is activated again, as when the
+// user comes back from another program.
+void ComeBackToMain()
+{
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    elsewhere.hide();
+    Main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+}
+
+const QString ChangedQuestion = QStringLiteral(
+    "%1 wurde außerhalb von Tamrel geändert. Trotzdem speichern und die Änderungen überschreiben?");
+
+} // namespace
+
+void DocumentTest::outsideChangeOnSave_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("answer"); // empty: no question
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("unchanged: saved without a question") << "" << "" << true;
+    QTest::newRow("changed, Ja: overwritten") << "changed" << "&Ja" << true;
+    QTest::newRow("changed, Nein: nothing saved") << "changed" << "&Nein" << false;
+    QTest::newRow("changed, Abbrechen: nothing saved") << "changed" << "Abbrechen" << false;
+    QTest::newRow("replaced by a new file, same size and time, Nein") << "replaced" << "&Nein" << false;
+    QTest::newRow("replaced by a new file, Ja") << "replaced" << "&Ja" << true;
+    QTest::newRow("deleted: made anew without a question") << "deleted" << "" << true;
+}
+
+// Save over a file changed since Tamrel read it asks first; "&Nein" and "Abbrechen" change
+// nothing, on disk or in the document. After the save the file is Tamrel's own again.
+void DocumentTest::outsideChangeOnSave()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, answer);
+    QFETCH(bool, saved);
+    Fixture fx;
+    LoadDocument(fx.orig);
+    Main->Edit->SetPlainText(QStringLiteral("AUS TAMREL"));
+    Main->Edit->SetModified(true);
+    ChangeBehindTheBack(fx.orig, how);
+    const QByteArray outside = QFileInfo::exists(fx.orig) ? ReadFile(fx.orig) : QByteArray();
+
+    QString question;
+    QList<testsupport::Answer> answers;
+    if (!answer.isEmpty())
+        answers << [&question, answer](QWidget *box) {
+            question = qobject_cast<QMessageBox *>(box)->text();
+            Click(answer)(box);
+        };
+    auto seen = AnswerModals(answers, 500);
+    Main->TBSpeichernClick();
+    QCOMPARE(*seen, answer.isEmpty() ? QStringList() : QStringList{QStringLiteral("Bestätigen")});
+    if (!answer.isEmpty())
+        QCOMPARE(question, ChangedQuestion.arg(fx.orig));
+    QCOMPARE(ReadFile(fx.orig), saved ? QByteArray("AUS TAMREL") : outside);
+    QCOMPARE(Main->Edit->IsModified(), !saved);
+    QCOMPARE(Main->Edit->PlainText(), QStringLiteral("AUS TAMREL"));
+
+    // Tamrel's own save is no outside change: the next save asks nothing.
+    if (saved) {
+        auto again = AnswerModals({Click(QStringLiteral("&Ja"))}, 300);
+        Main->TBSpeichernClick();
+        QTest::qWait(400);
+        QCOMPARE(*again, QStringList());
+    }
+}
+
+void DocumentTest::outsideChangeOnActivation_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QString>("answer");  // to the box shown, empty: no box
+    QTest::addColumn<QString>("message"); // %1 the file's path
+    QTest::addColumn<QString>("text");    // the editor's text afterwards
+    QTest::addColumn<bool>("modifiedAfter");
+    const QString reload = QStringLiteral("%1 wurde außerhalb von Tamrel geändert. Neu laden?");
+    const QString askedAtSave = QStringLiteral("%1 wurde außerhalb von Tamrel geändert. Beim Speichern werden Sie gefragt.");
+    const QString gone = QStringLiteral(
+        "%1 gibt es nicht mehr. Das Dokument bleibt geöffnet; Speichern legt die Datei neu an.");
+    QTest::newRow("unchanged: nothing") << "" << false << "" << "" << "ORIGINAL\n" << false;
+    QTest::newRow("unmodified, changed, Ja: read again")
+        << "changed" << false << "&Ja" << reload << "GEAENDERT VON DRAUSSEN\n" << false;
+    QTest::newRow("unmodified, changed, Nein: kept") << "changed" << false << "&Nein" << reload << "ORIGINAL\n" << false;
+    QTest::newRow("unmodified, replaced, Ja: read again")
+        << "replaced" << false << "&Ja" << reload << "XXXXXXXXXX" << false;
+    QTest::newRow("modified, changed: told once") << "changed" << true << "OK" << askedAtSave << "BEARBEITET" << true;
+    QTest::newRow("deleted: told once, counts as modified") << "deleted" << false << "OK" << gone << "ORIGINAL\n" << true;
+    QTest::newRow("renamed: told once, counts as modified") << "renamed" << false << "OK" << gone << "ORIGINAL\n" << true;
+}
+
+// Coming back to the window after the file changed: one box for each change, none while
+// the file stays as it is, and none for a save of Tamrel's own.
+void DocumentTest::outsideChangeOnActivation()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, modified);
+    QFETCH(QString, answer);
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+    QFETCH(bool, modifiedAfter);
+    Fixture fx;
+    LoadDocument(fx.orig);
+    if (modified) {
+        Main->Edit->SetPlainText(QStringLiteral("BEARBEITET"));
+        Main->Edit->SetModified(true);
+    }
+    Main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+    QTest::qWait(50); // the look at the file that the activation brings
+    ChangeBehindTheBack(fx.orig, how);
+
+    QString shown;
+    QList<testsupport::Answer> answers;
+    if (!answer.isEmpty())
+        answers << [&shown, answer](QWidget *box) {
+            shown = qobject_cast<QMessageBox *>(box)->text();
+            Click(answer)(box);
+        };
+    auto seen = AnswerModals(answers, 1000);
+    ComeBackToMain();
+    QTRY_VERIFY_WITH_TIMEOUT(answers.isEmpty() || seen->size() == 1, 3000);
+    QTest::qWait(answers.isEmpty() ? 1100 : 100);
+    QCOMPARE(seen->size(), answers.size());
+    QCOMPARE(shown, message.isEmpty() ? QString() : message.arg(fx.orig));
+    QCOMPARE(Main->Edit->PlainText(), text);
+    QCOMPARE(Main->Edit->IsModified(), modifiedAfter);
+
+    // The same change again: no second box.
+    auto again = AnswerModals({Click(QStringLiteral("OK"))}, 800);
+    ComeBackToMain();
+    QTest::qWait(900);
+    QCOMPARE(*again, QStringList());
 }
 
 // A name typed without an extension in the open dialog means NAME.bat where that exists,

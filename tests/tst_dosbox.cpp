@@ -8,6 +8,8 @@
 #include "platform/DesktopKeyboard.h"
 #include "platform/DosBox.h"
 #include "platform/Launch.h"
+#include "platform/SteppingFiles.h"
+#include "platform/WaitProgram.h"
 #include "tests/PinnedTexts.h"
 #include "tests/TestSupport.h"
 #include "ui/MainUnit.h"
@@ -18,9 +20,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <functional>
@@ -41,6 +46,7 @@ using testsupport::UseSavedDocument;
 using testsupport::WriteProgram;
 
 QString RealDosBox;
+QString SettingsName; // the user's settings file that this DOSBox reads, in ~/.dosbox
 QString Bin;
 QString KeyboardCommand; // the start-up command for the desktop's layout
 QByteArray OriginalPath;
@@ -53,6 +59,8 @@ void WriteDosBoxWrapper()
     const QString timeout = QStandardPaths::findExecutable(QStringLiteral("timeout"));
     QByteArray script = "#!/bin/sh\n";
     if (!RealDosBox.isEmpty() && !timeout.isEmpty()) {
+        // Asked for its version, it only prints it: that is no run.
+        script += QFile::encodeName(QStringLiteral("[ \"$1\" = -version ] && exec \"%1\" -version\n").arg(RealDosBox));
         script += QFile::encodeName(QStringLiteral("\"%1\" -s KILL %2 \"%3\" \"$@\" >\"$%4.log\" 2>&1\n")
                                         .arg(timeout)
                                         .arg(DosBoxSecondsAtMost)
@@ -90,6 +98,40 @@ QString MakeFolder(const QString &path)
 {
     QDir().mkpath(path);
     return path;
+}
+
+QString DosBoxSettingsFolder()
+{
+    return QDir::home().filePath(QStringLiteral(".dosbox"));
+}
+
+// Makes an entry of this kind: "file" (with the bytes), "fifo", "folder" or "dangling" (a
+// link to nowhere). "VERSION" in the name stands for the settings this DOSBox reads.
+QString MakeEntry(QString path, const QString &kind, const QByteArray &bytes = QByteArray())
+{
+    path.replace(QStringLiteral("VERSION.conf"), SettingsName);
+    MakeFolder(QFileInfo(path).absolutePath());
+    if (kind == QLatin1String("file"))
+        WriteFile(path, bytes);
+    else if (kind == QLatin1String("fifo"))
+        mkfifo(QFile::encodeName(path).constData(), 0600);
+    else if (kind == QLatin1String("folder"))
+        MakeFolder(path);
+    else if (kind == QLatin1String("dangling"))
+        QFile::link(path + QStringLiteral(".nowhere"), path);
+    return path;
+}
+
+// Everything below the folder, by relative path.
+QStringList Entries(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << QDir(folder).relativeFilePath(it.next());
+    entries.sort();
+    return entries;
 }
 
 // The tiny DOS interpreter of the tests: writes its command tail to C:\TAIL.TXT.
@@ -159,6 +201,7 @@ private slots:
     void route();
     void drives_data();
     void drives();
+    void usersOwnSettingsComeFirst_data();
     void usersOwnSettingsComeFirst();
     void keyboardLayout_data();
     void keyboardLayout();
@@ -176,10 +219,14 @@ private slots:
     void interpreterGetsTranslatedTail_data();
     void interpreterGetsTranslatedTail();
     void tooLongTailIsNotLaunched();
+    void tooLargeToStep();
     void steppingJob_data();
     void steppingJob();
+    void failedSwitchIsMadeByTheNext();
     void languageFile_data();
     void languageFile();
+    void userSettingsRun_data();
+    void userSettingsRun();
     void germanTextsLoaded();
     void germanTextsKeepDosBoxFields();
     void linkFoldersGoWhenProgramEnds();
@@ -200,6 +247,14 @@ void DosBoxTest::initTestCase()
     qputenv("SDL_AUDIODRIVER", "dummy");
     qputenv("HOME", QFile::encodeName(testsupport::NewScratchFolder()));
     QCOMPARE(platform::DosBoxProgram(), Bin + QStringLiteral("/dosbox"));
+    if (!RealDosBox.isEmpty()) {
+        QProcess version;
+        version.start(RealDosBox, {QStringLiteral("-version")});
+        QVERIFY(version.waitForFinished(10000));
+        const QString answer = QString::fromLatin1(version.readAllStandardOutput());
+        SettingsName = QStringLiteral("dosbox-%1.conf")
+                           .arg(QRegularExpression(QStringLiteral("DOSBox version ([^,\\s]+)")).match(answer).captured(1));
+    }
     KeyboardCommand =
         QStringLiteral("@KEYB %1 850 >NUL")
             .arg(QString::fromStdString(core::DosKeyboardLayout(platform::DesktopKeyboardLayout().toStdString()))
@@ -274,7 +329,7 @@ void DosBoxTest::route_data()
     // DOSBox's own shell steps through a copy of the document in the run's folder.
     QTest::newRow("DOSBox's shell steps")
         << "COMMAND.COM" << "" << "" << true << true << false << started << "dosbox"
-        << QStringList{"@C:", "@CALL D:\\FILE.BAT", "@ECHO ENDE>D:\\STEP.TXT", "@EXIT"};
+        << QStringList{"@C:", "@CALL D:\\FILE.BAT", "@D:\\W.COM ENDE", "@EXIT"};
     QTest::newRow("DOSBox's shell, untitled, debug run")
         << "COMMAND.COM" << "" << "" << true << true << true << started << "dosbox" << QStringList{"@C:", "@EXIT"};
     QTest::newRow("no COMMAND.COM, no DOSBox")
@@ -467,22 +522,43 @@ void DosBoxTest::drives()
     QVERIFY(!call->workingFolder.startsWith(root));
 }
 
+void DosBoxTest::usersOwnSettingsComeFirst_data()
+{
+    QTest::addColumn<QString>("entry");  // "name=kind" in ~/.dosbox, as MakeEntry makes it; empty: no ~/.dosbox
+    QTest::addColumn<bool>("given");     // DOSBox gets the user's settings
+    QTest::addColumn<bool>("told");      // the user is told that DOSBox starts without them
+
+    QTest::newRow("no ~/.dosbox") << "" << false << false;
+    QTest::newRow("~/.dosbox without the settings") << "notes.txt=file" << false << false;
+    QTest::newRow("the settings") << "VERSION.conf=file" << true << false;
+    QTest::newRow("only another version's settings") << "dosbox-0.72.conf=file" << false << false;
+    QTest::newRow("a named pipe") << "VERSION.conf=fifo" << false << true;
+    QTest::newRow("a folder") << "VERSION.conf=folder" << false << true;
+    QTest::newRow("a link to nowhere") << "VERSION.conf=dangling" << false << true;
+}
+
+// DOSBox reads the user's own settings first, its one file of this version, and only
+// where that is a regular file: "-userconf" without one makes DOSBox write a default file
+// into the home, and a named pipe would hold it up for ever.
 void DosBoxTest::usersOwnSettingsComeFirst()
 {
-    const QString folder = MakeFolder(testsupport::NewScratchFolder());
-    const platform::DosBoxJob job{QString(), QString(), {}, folder};
-    const auto withoutSettings = platform::PrepareDosBox(job);
-    QVERIFY(withoutSettings);
-    QCOMPARE(withoutSettings->arguments.mid(0, 3),
-             (QStringList{"-conf", withoutSettings->workingFolder + "/dosbox.conf", "-noautoexec"}));
-
-    const QString dosBoxSettings = QDir::home().filePath(QStringLiteral(".dosbox"));
-    QVERIFY(QDir().mkpath(dosBoxSettings));
-    const auto withSettings = platform::PrepareDosBox(job);
-    QDir(dosBoxSettings).removeRecursively();
-    QVERIFY(withSettings);
-    QCOMPARE(withSettings->arguments.mid(0, 4),
-             (QStringList{"-userconf", "-conf", withSettings->workingFolder + "/dosbox.conf", "-noautoexec"}));
+    if (RealDosBox.isEmpty())
+        QSKIP("DOSBox is not installed: its version names the settings");
+    QFETCH(QString, entry);
+    QFETCH(bool, given);
+    QFETCH(bool, told);
+    QString path;
+    if (!entry.isEmpty())
+        path = MakeEntry(DosBoxSettingsFolder() + QLatin1Char('/') + entry.section(QLatin1Char('='), 0, 0),
+                         entry.section(QLatin1Char('='), 1), "[sdl]\nfullscreen=false\n");
+    const auto call = platform::PrepareDosBox({QString(), QString(), {}, MakeFolder(testsupport::NewScratchFolder())});
+    QDir(DosBoxSettingsFolder()).removeRecursively();
+    QVERIFY(call);
+    QStringList settings{"-conf", call->workingFolder + "/dosbox.conf", "-noautoexec"};
+    if (given)
+        settings.prepend(QStringLiteral("-userconf"));
+    QCOMPARE(call->arguments.mid(0, settings.size()), settings);
+    QCOMPARE(call->unreadableSettings, told ? path : QString());
 }
 
 void DosBoxTest::keyboardLayout_data()
@@ -493,12 +569,12 @@ void DosBoxTest::keyboardLayout_data()
 
     QTest::newRow("no settings of the user's") << "" << QByteArray() << true;
     QTest::newRow("layout left to DOSBox")
-        << "dosbox-0.74-3.conf" << QByteArray("[dos]\nxms=true\nkeyboardlayout=auto\n") << true;
-    QTest::newRow("no layout") << "dosbox-0.74-3.conf" << QByteArray("[dos]\nkeyboardlayout=none\n") << true;
-    QTest::newRow("layout of the user's") << "dosbox-0.74-3.conf" << QByteArray("[dos]\nkeyboardlayout=sg\n")
-                                          << false;
-    QTest::newRow("in another version's settings") << "dosbox-0.74.conf" << QByteArray("[dos]\nkeyboardlayout=gr\n")
-                                                   << false;
+        << "VERSION.conf" << QByteArray("[dos]\nxms=true\nkeyboardlayout=auto\n") << true;
+    QTest::newRow("no layout") << "VERSION.conf" << QByteArray("[dos]\nkeyboardlayout=none\n") << true;
+    QTest::newRow("layout of the user's") << "VERSION.conf" << QByteArray("[dos]\nkeyboardlayout=sg\n") << false;
+    // DOSBox reads no other version's settings.
+    QTest::newRow("in another version's settings") << "dosbox-0.72.conf" << QByteArray("[dos]\nkeyboardlayout=gr\n")
+                                                   << true;
     QTest::newRow("not a settings file") << "notes.conf" << QByteArray("[dos]\nkeyboardlayout=gr\n") << true;
 }
 
@@ -509,9 +585,11 @@ void DosBoxTest::keyboardLayout()
     QFETCH(QString, settingsFile);
     QFETCH(QByteArray, settings);
     QFETCH(bool, keyb);
-    const QString dosBoxSettings = QDir::home().filePath(QStringLiteral(".dosbox"));
+    if (RealDosBox.isEmpty() && !settingsFile.isEmpty())
+        QSKIP("DOSBox is not installed: its version names the settings");
+    const QString dosBoxSettings = DosBoxSettingsFolder();
     if (!settingsFile.isEmpty())
-        WriteFile(MakeFolder(dosBoxSettings) + QLatin1Char('/') + settingsFile, settings);
+        MakeEntry(dosBoxSettings + QLatin1Char('/') + settingsFile, QStringLiteral("file"), settings);
     const QString folder = MakeFolder(testsupport::NewScratchFolder());
     const auto call = platform::PrepareDosBox({QString(), QString(), {}, folder});
     QDir(dosBoxSettings).removeRecursively();
@@ -814,22 +892,25 @@ void DosBoxTest::interpreterGetsTranslatedTail_data()
     QTest::addColumn<bool>("executable"); // the DOS program's execute bit
     QTest::addColumn<QString>("parameter");
     QTest::addColumn<QByteArray>("tail");
-    QTest::addColumn<bool>("dosDocument"); // the document converted to DOS (OEM 850) first
+    QTest::addColumn<QString>("setItem"); // the item of "Zeichensatz" the document is converted with first
 
-    QTest::newRow("debug run") << true << false << "/F:720" << QByteArray(" /Y /C C:\\FILE.BAT /F:720") << false;
-    QTest::newRow("execute bit set") << false << true << "/F:720" << QByteArray(" /C C:\\FILE.BAT /F:720") << false;
+    QTest::newRow("debug run") << true << false << "/F:720" << QByteArray(" /Y /C C:\\FILE.BAT /F:720") << "MZeichensatzAnsi";
+    QTest::newRow("execute bit set") << false << true << "/F:720" << QByteArray(" /C C:\\FILE.BAT /F:720") << "MZeichensatzAnsi";
     const QString longest(125 - QStringLiteral("/C C:\\FILE.BAT ").size(), QLatin1Char('x'));
     QTest::newRow("longest tail arrives whole") << false << false << longest
-                                                << QByteArray(" /C C:\\FILE.BAT ") + longest.toLatin1() << false;
+                                                << QByteArray(" /C C:\\FILE.BAT ") + longest.toLatin1() << "MZeichensatzAnsi";
     QTest::newRow("quoted redirection") << false << false << "\"a>OUT.TXT\" y"
-                                        << QByteArray(" /C C:\\FILE.BAT \"a>OUT.TXT\" y") << false;
+                                        << QByteArray(" /C C:\\FILE.BAT \"a>OUT.TXT\" y") << "MZeichensatzAnsi";
     QTest::newRow("umlauts in a Windows document")
-        << false << false << "Gr\u00FC\u00DF" "e" << QByteArray(" /C C:\\FILE.BAT Gr\xFC\xDF" "e") << false;
+        << false << false << "Gr\u00FC\u00DF" "e" << QByteArray(" /C C:\\FILE.BAT Gr\xFC\xDF" "e") << "MZeichensatzAnsi";
     QTest::newRow("umlauts in a DOS document")
-        << false << false << "Gr\u00FC\u00DF" "e" << QByteArray(" /C C:\\FILE.BAT Gr\x81\xE1" "e") << true;
+        << false << false << "Gr\u00FC\u00DF" "e" << QByteArray(" /C C:\\FILE.BAT Gr\x81\xE1" "e") << "MZeichensatzOem";
+    // DOS has no code page for UTF-8: the parameter goes in the document's bytes.
+    QTest::newRow("umlauts in a UTF-8 document")
+        << false << false << "Gr\u00FC\u00DF" "e" << QByteArray(" /C C:\\FILE.BAT Gr\xC3\xBC\xC3\x9F" "e") << "MZeichensatzUtf8";
     QTest::newRow("quoted blank, pipe and caret, as typed")
         << true << false << "\"a b\"  \"c|sort\" z \"x^y\" \"\""
-        << QByteArray(" /Y /C C:\\FILE.BAT \"a b\" \"c|sort\" z \"x^y\" \"\"") << false;
+        << QByteArray(" /Y /C C:\\FILE.BAT \"a b\" \"c|sort\" z \"x^y\" \"\"") << "MZeichensatzAnsi";
 }
 
 // A DOS interpreter of the test's own stands in for 4DOS.COM in the folder under "Pfad:"
@@ -842,11 +923,10 @@ void DosBoxTest::interpreterGetsTranslatedTail()
     QFETCH(bool, executable);
     QFETCH(QString, parameter);
     QFETCH(QByteArray, tail);
-    QFETCH(bool, dosDocument);
+    QFETCH(QString, setItem);
     const QString currentFolder = testsupport::NewScratchFolder();
     UseSavedDocument(currentFolder + QStringLiteral("/FILE.BAT"), "@echo off\r\n");
-    Main->findChild<QAction *>(dosDocument ? QStringLiteral("MZeichensatzOem") : QStringLiteral("MZeichensatzAnsi"))
-        ->trigger();
+    Main->findChild<QAction *>(setItem)->trigger();
     QDir::setCurrent(currentFolder);
     const QString folder = MakeFolder(testsupport::NewScratchFolder() + QStringLiteral("/4dos"));
     const QString program = AssembleTailProgram(folder, QStringLiteral("4DOS.COM"));
@@ -882,6 +962,24 @@ void DosBoxTest::tooLongTailIsNotLaunched()
     QVERIFY(!QFileInfo::exists(currentFolder + QStringLiteral("/OUT.TXT")));
 }
 
+// F7 on a document too large to step through in DOSBox's own shell: the user is told
+// that F9 runs it, and no DOSBox starts.
+void DosBoxTest::tooLargeToStep()
+{
+    const QString folder = testsupport::NewScratchFolder();
+    QByteArray text;
+    while (text.size() <= platform::MaxSteppingDocument)
+        text += "REM " + QByteArray(60, 'x') + "\r\n";
+    UseSavedDocument(folder + QStringLiteral("/GROSS.BAT"), text);
+    QDir::setCurrent(folder);
+    Interpreter = QStringLiteral("COMMAND.COM");
+    CloseAfterRun = true;
+
+    const QStringList boxes = testsupport::AnswerInTurn([] { QCOMPARE(RunToEnd(true, 2000), -1); });
+    QCOMPARE(boxes, QStringList{QStringLiteral("Information: GROSS.BAT ist zu groß, um sie Zeile für Zeile auszuführen "
+                                               "(höchstens 8 MB). „Starten“ (F9) führt sie aus.")});
+}
+
 void DosBoxTest::steppingJob_data()
 {
     QTest::addColumn<QString>("current");
@@ -893,35 +991,47 @@ void DosBoxTest::steppingJob_data()
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<QByteArrayList>("files"); // "NAME=bytes" of the run's folder, but for its links
 
-    const QByteArray wait1 = "@SET>D:\\SET.TXT\r\n@ECHO 1>D:\\STEP.TXT\r\n@PAUSE>NUL\r\n";
-    const QByteArray wait2 = "@SET>D:\\SET.TXT\r\n@ECHO 2>D:\\STEP.TXT\r\n@PAUSE>NUL\r\n";
+    // The copies wait at every line, or at the stops only; the wait program beside them.
+    const QByteArray on1 = "@D:\\W.COM     W 00 0000001\r\n";
+    const QByteArray off1 = "@REM D:\\W.COM W 00 0000001\r\n";
+    const QByteArray on2 = "@D:\\W.COM     W 00 0000002\r\n";
+    const QByteArray program = "W.COM=" + QByteArray(platform::WaitProgram().data(), qsizetype(platform::WaitProgram().size()));
     QTest::newRow("the copy under the document's name, on the run's drive")
         << "work" << "work/T.BAT" << QByteArray("ECHO a\r\nECHO b\r\n") << std::vector<std::size_t>() << "/F:720" << true
-        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@C:", "@CALL D:\\T.BAT /F:720",
-                       "@ECHO ENDE>D:\\STEP.TXT", "@EXIT"}
-        << QByteArrayList{"T.BAT=" + wait1 + "ECHO a\r\n" + wait2 + "ECHO b\r\n"};
+        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@CLS", "@C:", "@CALL D:\\T.BAT /F:720",
+                       "@D:\\W.COM ENDE", "@EXIT"}
+        << QByteArrayList{"T.BAT=" + on1 + "ECHO a\r\n" + on2 + "ECHO b\r\n", program};
     QTest::newRow("a stop on line 2, stays open")
         << "work" << "work/sub/T.BAT" << QByteArray("ECHO a\r\nECHO b\r\n") << std::vector<std::size_t>{2} << ""
         << false
-        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@C:", "@CALL D:\\T.BAT", "@ECHO ENDE>D:\\STEP.TXT"}
-        << QByteArrayList{"T.BAT=ECHO a\r\n" + wait2 + "ECHO b\r\n"};
+        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@CLS", "@C:", "@CALL D:\\T.BAT", "@D:\\W.COM ENDE"}
+        << QByteArrayList{"T.BAT=" + off1 + "ECHO a\r\n" + on2 + "ECHO b\r\n", program};
     // The document's own folder needs no drive: the copy runs in its place.
     QTest::newRow("a long name in another folder")
         << "work" << "Andere Dateien/Ein langer Name.bat" << QByteArray("CLS") << std::vector<std::size_t>() << ""
         << true
-        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@C:", "@CALL D:\\EINLANGE.BAT",
-                       "@ECHO ENDE>D:\\STEP.TXT", "@EXIT"}
-        << QByteArrayList{"EINLANGE.BAT=" + wait1 + "CLS"};
+        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@CLS", "@C:", "@CALL D:\\EINLANGE.BAT",
+                       "@D:\\W.COM ENDE", "@EXIT"}
+        << QByteArrayList{"EINLANGE.BAT=" + on1 + "CLS", program};
     QTest::newRow("a name the run's folder has for itself, beside our batch file")
         << "work" << "work/run.bat" << QByteArray("CLS\r\n") << std::vector<std::size_t>() << "Gr\u00F6\u00DFe" << true
-        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@C:", "@CALL D:\\RUN.BAT", "@ECHO ENDE>D:\\STEP.TXT",
+        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@CLS", "@C:", "@CALL D:\\RUN.BAT", "@D:\\W.COM ENDE",
                        "@EXIT"}
-        << QByteArrayList{"RUN.BAT=@CALL D:\\_RUN.BAT Gr\xF6\xDF" "e\r\n", "_RUN.BAT=" + wait1 + "CLS\r\n"};
+        << QByteArrayList{"RUN.BAT=@CALL D:\\_RUN.BAT Gr\xF6\xDF" "e\r\n", program, "_RUN.BAT=" + on1 + "CLS\r\n"};
     QTest::newRow("a name like a marker") << "work" << "work/step.txt" << QByteArray("CLS\r\n")
                                           << std::vector<std::size_t>() << "" << true
-                                          << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@C:",
-                                                         "@CALL D:\\_STEP.TXT", "@ECHO ENDE>D:\\STEP.TXT", "@EXIT"}
-                                          << QByteArrayList{"_STEP.TXT=" + wait1 + "CLS\r\n"};
+                                          << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@CLS", "@C:",
+                                                         "@CALL D:\\_STEP.TXT", "@D:\\W.COM ENDE", "@EXIT"}
+                                          << QByteArrayList{program, "_STEP.TXT=" + on1 + "CLS\r\n"};
+    // A batch file called by its bare name from the document's folder gets a copy of its
+    // own; a name that a program of the folder takes first does not.
+    QTest::newRow("called batch files") << "work" << "work/T.BAT" << QByteArray("CALL hilfe 1\r\nCALL PROG\r\n")
+                                        << std::vector<std::size_t>() << "" << true
+                                        << QStringList{"@MOUNT C \"~/work\"", "@MOUNT D \"@\"", "@CLS", "@C:",
+                                                       "@CALL D:\\T.BAT", "@D:\\W.COM ENDE", "@EXIT"}
+                                        << QByteArrayList{"HILFE.BAT=@D:\\W.COM     W 01 0000001\r\nECHO Hilfe\r\n",
+                                                          "T.BAT=" + on1 + "CALL D:\\HILFE.BAT 1\r\n" + on2 + "CALL PROG\r\n",
+                                                          program};
 }
 
 // A debug run in DOSBox's own shell: the copy in the run's own folder, the end marker
@@ -941,13 +1051,16 @@ void DosBoxTest::steppingJob()
     const QString documentPath = root + QLatin1Char('/') + document;
     const QString documentFolder = MakeFolder(QFileInfo(documentPath).absolutePath());
     WriteFile(documentPath, text);
+    WriteFile(documentFolder + QStringLiteral("/Hilfe.bat"), "ECHO Hilfe\r\n");
+    WriteFile(documentFolder + QStringLiteral("/PROG.BAT"), "ECHO Prog\r\n");
+    WriteFile(documentFolder + QStringLiteral("/prog.com"), "");
     platform::DosBoxJob job{QString(), documentPath, parameter, MakeFolder(root + QLatin1Char('/') + current), true,
                             closeAfterRun};
     job.stepping = true;
     job.stops = stops;
     const auto call = platform::PrepareDosBox(job);
     QVERIFY(call);
-    commands.insert(commands.indexOf(QStringLiteral("@C:")), KeyboardCommand);
+    commands.insert(commands.indexOf(QStringLiteral("@CLS")), KeyboardCommand);
     QCOMPARE(ReadableCommands(*call, root), commands);
     QCOMPARE(call->markerFolder, RunFolder(*call));
     QByteArrayList written;
@@ -955,40 +1068,86 @@ void DosBoxTest::steppingJob()
         written << QFile::encodeName(info.fileName()) + '=' + ReadFile(info.filePath());
     QCOMPARE(written, files);
     QCOMPARE(ReadableLinks(*call, root), QStringList());
-    QCOMPARE(QDir(documentFolder).entryList(QDir::Files), QStringList{QFileInfo(documentPath).fileName()});
+    QStringList beside = QDir(documentFolder).entryList(QDir::Files);
+    QStringList expected{QFileInfo(documentPath).fileName(), "Hilfe.bat", "PROG.BAT", "prog.com"};
+    beside.sort();
+    expected.sort();
+    QCOMPARE(beside, expected);
 
     // A document that cannot be read cannot be copied.
     job.documentPath = root + QStringLiteral("/missing.bat");
     QVERIFY(!platform::PrepareDosBox(job));
 }
 
+// A switch of waits that could not be written (a device that takes no seek or write
+// stands for the copy here) is not taken as made: the next switch to the same waits
+// writes them.
+void DosBoxTest::failedSwitchIsMadeByTheNext()
+{
+    const QString folder = testsupport::NewScratchFolder();
+    WriteFile(folder + QStringLiteral("/T.BAT"), "ECHO a\r\nECHO b\r\n");
+    const auto copies = platform::WriteSteppingCopies(folder + QStringLiteral("/T.BAT"),
+                                                      MakeFolder(folder + QStringLiteral("/run")), 'D',
+                                                      QStringLiteral("T.BAT"), {}, core::CharacterSet::Ansi);
+    QVERIFY(copies);
+    platform::SteppedFile &copy = copies->files.front();
+    const QString path = copy.copyPath;
+    copy.copyPath = QStringLiteral("/dev/full");
+    QVERIFY(!platform::SwitchWaits(*copies, 0, {false, true}));
+    copy.copyPath = path;
+    QVERIFY(platform::SwitchWaits(*copies, 0, {false, true}));
+    QCOMPARE(ReadFile(path), QByteArray("@REM D:\\W.COM W 00 0000001\r\nECHO a\r\n@D:\\W.COM     W 00 0000002\r\nECHO b\r\n"));
+}
+
 void DosBoxTest::languageFile_data()
 {
     QTest::addColumn<QString>("settingsFile"); // in ~/.dosbox; empty: no such folder
-    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QByteArray>("settings");  // "HOME" stands for the home
+    QTest::addColumn<QString>("language");     // "path=kind" below the home, as MakeEntry makes it
     QTest::addColumn<bool>("ours");
 
-    QTest::newRow("no settings of the user's") << "" << QByteArray() << true;
+    QTest::newRow("no settings of the user's") << "" << QByteArray() << "" << true;
     QTest::newRow("no language, as DOSBox writes its settings")
-        << "dosbox-0.74-3.conf" << QByteArray("[dosbox]\nlanguage=\nmachine=svga_s3\n") << true;
+        << "VERSION.conf" << QByteArray("[dosbox]\nlanguage=\nmachine=svga_s3\n") << "" << true;
     QTest::newRow("a language of the user's")
-        << "dosbox-0.74-3.conf" << QByteArray("[dosbox]\nlanguage=/home/anna/french.lng\n") << false;
-    QTest::newRow("in another version's settings") << "dosbox-0.74.conf" << QByteArray("[dosbox]\nlanguage=x.lng\n")
-                                                   << false;
+        << "VERSION.conf" << QByteArray("[dosbox]\nlanguage=HOME/lang/french.lng\n") << "lang/french.lng=file" << false;
+    QTest::newRow("in the settings' folder, by its name")
+        << "VERSION.conf" << QByteArray("[DOSBox]\nLanguage = french.lng\r\n") << ".dosbox/french.lng=file" << false;
+    QTest::newRow("in the home, by ~/")
+        << "VERSION.conf" << QByteArray("[dosbox]\nlanguage=~/french.lng\n") << "french.lng=file" << false;
+    // DOSBox would end at once, or wait for ever: our German file instead.
+    QTest::newRow("a language file that is not there")
+        << "VERSION.conf" << QByteArray("[dosbox]\nlanguage=HOME/lang/french.lng\n") << "" << true;
+    QTest::newRow("a named pipe as the language file")
+        << "VERSION.conf" << QByteArray("[dosbox]\nlanguage=~/french.lng\n") << "french.lng=fifo" << true;
+    QTest::newRow("a folder as the language file")
+        << "VERSION.conf" << QByteArray("[dosbox]\nlanguage=french.lng\n") << ".dosbox/french.lng=folder" << true;
+    QTest::newRow("in another version's settings")
+        << "dosbox-0.72.conf" << QByteArray("[dosbox]\nlanguage=french.lng\n") << ".dosbox/french.lng=file" << true;
 }
 
 // Every DOSBox that Tamrel starts gets our German texts, unless the user's own DOSBox
-// settings name a language file.
+// settings name a language file that DOSBox can load.
 void DosBoxTest::languageFile()
 {
     QFETCH(QString, settingsFile);
     QFETCH(QByteArray, settings);
+    QFETCH(QString, language);
     QFETCH(bool, ours);
-    const QString dosBoxSettings = QDir::home().filePath(QStringLiteral(".dosbox"));
+    if (RealDosBox.isEmpty() && !settingsFile.isEmpty())
+        QSKIP("DOSBox is not installed: its version names the settings");
+    const QString home = QDir::homePath();
     if (!settingsFile.isEmpty())
-        WriteFile(MakeFolder(dosBoxSettings) + QLatin1Char('/') + settingsFile, settings);
+        MakeEntry(DosBoxSettingsFolder() + QLatin1Char('/') + settingsFile, QStringLiteral("file"),
+                  settings.replace("HOME", QFile::encodeName(home)));
+    QString languagePath;
+    if (!language.isEmpty())
+        languagePath = MakeEntry(home + QLatin1Char('/') + language.section(QLatin1Char('='), 0, 0),
+                                 language.section(QLatin1Char('='), 1), "\n");
     const auto call = platform::PrepareDosBox({QString(), QString(), {}, MakeFolder(testsupport::NewScratchFolder())});
-    QDir(dosBoxSettings).removeRecursively();
+    QDir(DosBoxSettingsFolder()).removeRecursively();
+    if (!languagePath.isEmpty())
+        QFile::remove(languagePath) || QDir(languagePath).removeRecursively();
     QVERIFY(call);
     const qsizetype at = call->arguments.indexOf(QStringLiteral("-lang"));
     if (!ours) {
@@ -1001,6 +1160,64 @@ void DosBoxTest::languageFile()
     QVERIFY(file.startsWith(call->workingFolder + QLatin1Char('/')));
     const std::string german = core::GermanLanguageFile();
     QCOMPARE(ReadFile(file), QByteArray(german.data(), qsizetype(german.size())));
+}
+
+void DosBoxTest::userSettingsRun_data()
+{
+    QTest::addColumn<QString>("settingsKind"); // of ~/.dosbox/VERSION.conf, as MakeEntry makes it; empty: none
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QString>("language");     // "path=kind" below the home
+    QTest::addColumn<bool>("told");
+
+    QTest::newRow("no settings file, no ~/.dosbox") << "" << QByteArray() << "" << false;
+    QTest::newRow("settings as a named pipe") << "fifo" << QByteArray() << "" << true;
+    QTest::newRow("language names a file that is not there")
+        << "file" << QByteArray("[dosbox]\nlanguage=french.lng\n") << "" << false;
+    QTest::newRow("language names a named pipe")
+        << "file" << QByteArray("[dosbox]\nlanguage=~/french.lng\n") << "french.lng=fifo" << false;
+}
+
+// F9 runs the batch file in a real DOSBox whatever the user's settings are; DOSBox writes
+// nothing into the home, and settings that are no readable file are reported once.
+void DosBoxTest::userSettingsRun()
+{
+    if (RealDosBox.isEmpty())
+        QSKIP("DOSBox is not installed");
+    QFETCH(QString, settingsKind);
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, language);
+    QFETCH(bool, told);
+    const QString home = QDir::homePath();
+    QString settingsPath;
+    if (!settingsKind.isEmpty())
+        settingsPath = MakeEntry(DosBoxSettingsFolder() + QStringLiteral("/VERSION.conf"), settingsKind, settings);
+    if (!language.isEmpty())
+        MakeEntry(home + QLatin1Char('/') + language.section(QLatin1Char('='), 0, 0), language.section(QLatin1Char('='), 1));
+    const QStringList before = Entries(home);
+    const QString folder = testsupport::NewScratchFolder();
+    UseSavedDocument(folder + QStringLiteral("/LIEF.BAT"), "@echo gelaufen> C:\\LIEF.TXT\r\n");
+    QDir::setCurrent(folder);
+    CloseAfterRun = true;
+
+    QString text;
+    auto *box = testsupport::AnswerNextModal([&text](QWidget *modal) {
+        text = qobject_cast<QMessageBox *>(modal) ? qobject_cast<QMessageBox *>(modal)->text() : QString();
+        testsupport::PressKey(modal, Qt::Key_Return);
+    }, told ? 20000 : 3000);
+    const int status = RunToEnd(false);
+    while (!box->done)
+        QTest::qWait(20);
+    const QStringList after = Entries(home);
+    QDir(DosBoxSettingsFolder()).removeRecursively();
+    if (!language.isEmpty())
+        QFile::remove(home + QLatin1Char('/') + language.section(QLatin1Char('='), 0, 0));
+    QCOMPARE(status, 0);
+    QCOMPARE(ReadFile(folder + QStringLiteral("/LIEF.TXT")), QByteArray("gelaufen\r\n"));
+    QCOMPARE(after, before);
+    QCOMPARE(box->seen, told);
+    if (told)
+        QCOMPARE(text, QStringLiteral("Die DOSBox-Einstellungen %1 sind keine lesbare Datei; DOSBox startet ohne sie.")
+                           .arg(settingsPath));
 }
 
 // The DOS window as Tamrel starts it writes its messages back (CONFIG -writelang writes

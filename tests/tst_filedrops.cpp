@@ -12,7 +12,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <QWindow>
@@ -83,6 +85,8 @@ private slots:
     void cleanup();
     void dropOpensFile_data();
     void dropOpensFile();
+    void requestsWaitForTheLoad_data();
+    void requestsWaitForTheLoad();
     void dropFollowsOpen_data();
     void dropFollowsOpen();
     void dropDoesNothing_data();
@@ -154,6 +158,58 @@ void FileDropsTest::dropOpensFile()
     QCOMPARE(QDir::currentPath(), Folder + QStringLiteral("/sub"));
 }
 
+void FileDropsTest::requestsWaitForTheLoad_data()
+{
+    QTest::addColumn<QString>("request"); // "drop" a file, "close" the window
+    QTest::newRow("a file dropped") << "drop";
+    QTest::newRow("the window closed, as at the session's end") << "close";
+}
+
+// While a large file loads, its progress shown, a file dropped or a close request waits
+// until the load has ended; no second load starts inside the first.
+void FileDropsTest::requestsWaitForTheLoad()
+{
+    QFETCH(QString, request);
+    const QString large = Folder + QStringLiteral("/GROSS.BAT");
+    {
+        QFile file(large);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // Large enough that the load takes longer than the moment its progress appears.
+        const QByteArray lines = QByteArray("ECHO EINE ZEILE DER GROSSEN DATEI \xE4\xF6\xFC\r\n").repeated(30000);
+        for (int i = 0; i < 300; ++i)
+            QVERIFY(file.write(lines) == lines.size());
+    }
+    std::unique_ptr<QMimeData> data(Addresses({QUrl::fromLocalFile(Dropped).toString()}));
+    bool requested = false;
+    bool closedAtOnce = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *progress = Main->findChild<QProgressDialog *>(QStringLiteral("LoadProgress"));
+        if (requested || !progress || !progress->isVisible())
+            return;
+        requested = true;
+        if (request == QLatin1String("drop"))
+            QVERIFY(DragAndDrop(Main->Edit, *data).dropAccepted);
+        else
+            closedAtOnce = Main->close();
+    });
+    watch.start(20);
+    Main->OpenNamedFile(large);
+    watch.stop();
+    if (!requested)
+        QSKIP("the file loaded before its progress was shown");
+    QCOMPARE(DocumentPath, large);
+    QCOMPARE(Main->Edit->lines(), 300 * 30000 + 1);
+    QVERIFY(!Main->Edit->IsModified());
+    if (request == QLatin1String("drop")) {
+        QTRY_COMPARE(DocumentPath, Dropped);
+        QCOMPARE(Main->Edit->PlainText(), QStringLiteral("ECHO HALLO\n"));
+    } else {
+        QVERIFY(!closedAtOnce);
+        QTRY_VERIFY(!Main->isVisible());
+    }
+}
+
 // The branches of Open, with its question and messages, the drop standing for the dialog.
 void FileDropsTest::dropFollowsOpen_data()
 {
@@ -173,8 +229,8 @@ void FileDropsTest::dropFollowsOpen_data()
     QTest::newRow("modified, Cancel") << true << false << QStringList{"Abbrechen"} << QStringList{"Bestätigen"} << false << kept;
     QTest::newRow("modified, No, unreadable: general error")
         << true << true << QStringList{"&Nein", "OK"} << QStringList{"Bestätigen", "Tamrel"} << false << kept;
-    QTest::newRow("modified, Yes, unreadable: save message")
-        << true << true << QStringList{"&Ja", "OK"} << QStringList{"Bestätigen", "Fehler"} << false << saved;
+    QTest::newRow("modified, Yes, unreadable: saved, then the general error")
+        << true << true << QStringList{"&Ja", "OK"} << QStringList{"Bestätigen", "Tamrel"} << false << saved;
 }
 
 void FileDropsTest::dropFollowsOpen()
@@ -207,7 +263,7 @@ void FileDropsTest::dropFollowsOpen()
     QVERIFY(shown->isEmpty());
     QTRY_COMPARE(*shown, seen);
     QTRY_VERIFY(!QApplication::activeModalWidget());
-    QTest::qWait(50);
+    testsupport::ExpectNoModal();
 
     if (modified)
         QCOMPARE(question, QStringLiteral("ALT.BAT wurde nicht gespeichert. Jetzt speichern?"));
@@ -244,13 +300,11 @@ void FileDropsTest::dropDoesNothing()
     addresses.replaceInStrings(QStringLiteral("%F"), Folder);
     testsupport::LoadDocument(Old);
     std::unique_ptr<QMimeData> data(Addresses(addresses, addresses.join(QLatin1Char('\n'))));
-    testsupport::ModalAnswer *box = testsupport::AnswerNextModal([](QWidget *modal) { modal->close(); }, 300);
 
-    const DropResult result = DragAndDrop(Target(target), *data);
+    DropResult result;
+    testsupport::ExpectNoModal([&] { result = DragAndDrop(Target(target), *data); });
     QVERIFY(!result.enterAccepted);
     QVERIFY(!result.dropAccepted);
-    QTRY_VERIFY(box->done);
-    QVERIFY(!box->seen);
     QCOMPARE(DocumentPath, Old);
     QCOMPARE(Main->Edit->PlainText(), QStringLiteral("ALT\n"));
     QVERIFY(!Main->Edit->IsModified());
@@ -275,9 +329,8 @@ void FileDropsTest::pasteOfCopiedFileInsertsText()
     const QString address = QUrl::fromLocalFile(Dropped).toString();
     QApplication::clipboard()->setMimeData(Addresses({address}, address));
     Main->Edit->setFocus();
-    QTest::keyClick(Main->Edit, Qt::Key_V, Qt::ControlModifier);
+    testsupport::ExpectNoModal([] { QTest::keyClick(Main->Edit, Qt::Key_V, Qt::ControlModifier); });
     QCOMPARE(Main->Edit->PlainText(), address);
-    QTest::qWait(50);
     QCOMPARE(DocumentName, QStringLiteral("Unbenannt"));
     QVERIFY(Main->Edit->IsModified());
 }

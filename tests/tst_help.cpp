@@ -526,7 +526,8 @@ void HelpTest::helpNamesEveryCommand()
             names << button->toolTip();
     QVERIFY(names.size() > 30);
     for (QString name : names) {
-        name.remove(QLatin1Char('&'));
+        // An item that shows its key in its text, "Einzelschritt\tF7", is named without it.
+        name = name.section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'));
         QVERIFY2(text.contains(name), qPrintable(name));
     }
     for (const core::CatalogueCommand &command : core::CommandCatalogue) {

@@ -208,12 +208,14 @@ void MainWindowTest::menuOrder()
                                 "Bearbeiten1=&Bearbeiten", "MRueckgaengig", "MWiederherstellen", "N8", "MAusschneiden",
                                 "MKopieren", "MEinfuegen", "MAllesMarkieren", "N9", "MSuchen", "MWeitersuchen", "MErsetzen",
                                 "MGeheZuZeile", "N6", "MBefehl",
-                                "Ausfhren1=Aus&führen", "MPruefen", "MDebug", "MHaltepunkt", "MStarten", "N3", "MParameter", "N4", "MEinstellungen",
+                                "Ansicht1=&Ansicht", "MZeilennummern", "MFarbigeHervorhebung",
+                                "Ausfhren1=Aus&führen", "MPruefen", "MDebug", "MHaltepunkt", "N10", "MEinzelschritt",
+                                "MFortsetzen", "MBisEinfuegemarke", "MAbbrechen", "N11", "MStarten", "N3", "MParameter", "N4", "MEinstellungen",
                                 "Hilfe1=&Hilfe", "MHilfe", "N5", "MInfo"}));
     QVERIFY(MenuAction("N1")->isSeparator());
     QVERIFY(MenuAction("N8")->isSeparator() && MenuAction("N9")->isSeparator());
 
-    // The submenu "Zeichensatz": two exclusive radio items, the one of the set in force
+    // The submenu "Zeichensatz": three exclusive radio items, the one of the set in force
     // checked, then two plain items.
     QMenu *charset = MenuAction("MZeichensatz")->menu();
     QVERIFY(charset);
@@ -222,10 +224,12 @@ void MainWindowTest::menuOrder()
     for (QAction *item : charset->actions())
         items << item->objectName() + (item->isCheckable() ? QStringLiteral(" radio") : QString())
                      + (item->isChecked() ? QStringLiteral(" checked") : QString());
-    QCOMPARE(items, (QStringList{"MZeichensatzAnsi radio checked", "MZeichensatzOem radio", "N7", "MAlsAnsiLesen",
-                                 "MAlsOemLesen"}));
+    QCOMPARE(items, (QStringList{"MZeichensatzAnsi radio checked", "MZeichensatzOem radio", "MZeichensatzUtf8 radio",
+                                 "N7", "MAlsAnsiLesen", "MAlsOemLesen"}));
     QVERIFY(MenuAction("N7")->isSeparator());
+    QCOMPARE(MenuAction("MZeichensatzUtf8")->text(), QStringLiteral("&Unicode (UTF-8)"));
     QCOMPARE(MenuAction("MZeichensatzAnsi")->actionGroup(), MenuAction("MZeichensatzOem")->actionGroup());
+    QCOMPARE(MenuAction("MZeichensatzAnsi")->actionGroup(), MenuAction("MZeichensatzUtf8")->actionGroup());
     QVERIFY(MenuAction("MZeichensatzAnsi")->actionGroup()->isExclusive());
 }
 

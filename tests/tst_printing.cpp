@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -307,6 +308,8 @@ private slots:
     void wholeDocumentWhateverWasChosen_data();
     void wholeDocumentWhateverWasChosen();
     void emptyDocumentStillMakesAJob();
+    void inkReadableOnPaper_data();
+    void inkReadableOnPaper();
     void setupChoiceIsUsedByTheNextPrint();
     void printStartedWhileAJobIsOpen();
 
@@ -587,6 +590,47 @@ void PrintingTest::emptyDocumentStillMakesAJob()
         return;
     QCOMPARE(job.pages, 1);
     QCOMPARE(Lines(job.pageTexts.value(0)), QStringList());
+}
+
+// The darkest grey (0 black, 255 white) on the job's first page, rendered by pdftoppm.
+int DarkestInk(const QString &pdf)
+{
+    const QString image = pdf + QStringLiteral("-ink");
+    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("72"),
+                                     QStringLiteral("-singlefile"), pdf, image});
+    const QByteArray pgm = testsupport::ReadFile(image + QStringLiteral(".pgm"));
+    // "P5 W H 255" and one byte a pixel after the header's last line break.
+    int header = 0;
+    for (int lineBreaks = 0; header < pgm.size() && lineBreaks < 3; ++header)
+        lineBreaks += pgm[header] == '\n';
+    int darkest = 255;
+    for (int i = header; i < pgm.size(); ++i)
+        darkest = qMin(darkest, int(static_cast<unsigned char>(pgm[i])));
+    return darkest;
+}
+
+void PrintingTest::inkReadableOnPaper_data()
+{
+    QTest::addColumn<QColor>("textColour"); // the editor's, as the desktop's palette gives it
+    QTest::newRow("dark text of a light desktop") << QColor(Qt::black);
+    QTest::newRow("light text of a dark desktop") << QColor(0xee, 0xee, 0xee);
+}
+
+// The printout is dark ink on white paper whatever the desktop's colours: a dark theme's
+// light text colour would print almost invisibly.
+void PrintingTest::inkReadableOnPaper()
+{
+    SKIP_WITHOUT_QUEUE();
+    QFETCH(QColor, textColour);
+    QPalette palette = Main->Edit->palette();
+    palette.setColor(QPalette::Text, textColour);
+    Main->Edit->setPalette(palette);
+    Main->Edit->SetPlainText(QStringLiteral("@@@@@@@@ ########\n"));
+    const QString pdf = PrintAnswered();
+    if (QTest::currentTestFailed())
+        return;
+    const int darkest = DarkestInk(pdf);
+    QVERIFY2(darkest < 96, qPrintable(QStringLiteral("darkest grey %1").arg(darkest)));
 }
 
 // OK in the set-up dialog makes printer, paper and orientation current for the next

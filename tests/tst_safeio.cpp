@@ -3,6 +3,7 @@
 // link and in place, the configuration file on a full disk, as a pipe and without end,
 // devices and pipes as write targets, a save in place that is killed and the recovery
 // copy it leaves, and files too large for the editor.
+#include "platform/RecoveryCopies.h"
 #include "platform/SafeFile.h"
 #include "platform/SystemMemory.h"
 #include "tests/PinnedTexts.h"
@@ -10,6 +11,7 @@
 #include "ui/MainUnit.h"
 #include "ui/Startup.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <utility>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -106,10 +109,17 @@ QString CopyWriteHelper(const QString &folder)
     return helper;
 }
 
-void StartAsNobody(QProcess &run, const QString &helper, const QString &state, const QStringList &arguments)
+// Without state, the copies' place comes from home.
+void StartAsNobody(QProcess &run, const QString &helper, const QString &state, const QStringList &arguments,
+                   const QString &home = QString())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_STATE_HOME"), state);
+    if (state.isEmpty())
+        environment.remove(QStringLiteral("XDG_STATE_HOME"));
+    else
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), state);
+    if (!home.isEmpty())
+        environment.insert(QStringLiteral("HOME"), home);
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::ForwardedChannels);
     run.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
@@ -123,6 +133,38 @@ auto UseStateFolder(const QString &state)
     const QByteArray before = qgetenv("XDG_STATE_HOME");
     qputenv("XDG_STATE_HOME", QFile::encodeName(state));
     return qScopeGuard([before] { qputenv("XDG_STATE_HOME", before); });
+}
+
+// The names of the copies in the state folder's copy folder, without their records, in
+// the order they were made.
+QStringList CopiesIn(const QString &state)
+{
+    QStringList names = QDir(state + QStringLiteral("/tamrel")).entryList(QDir::Files | QDir::Hidden, QDir::Time | QDir::Reversed);
+    names.removeIf([](const QString &name) { return name.endsWith(QLatin1String(".sum")); });
+    return names;
+}
+
+QByteArray Sha256(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return QByteArray();
+    return hash.result();
+}
+
+// A copy of the file's bytes now, as an earlier save that was to write written left it,
+// given to nobody as the copies nobody makes.
+QString KeepCopyForNobody(const QString &file, const QString &state, const QByteArray &written)
+{
+    const auto restoreState = UseStateFolder(state);
+    const QString copy = platform::KeepRecoveryCopy(file, written);
+    if (copy.isEmpty()
+        || QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"),
+                                                       state + QStringLiteral("/tamrel")})
+               != 0)
+        return QString();
+    return copy;
 }
 
 // A folder anyone may write into, for nobody's recovery copies.
@@ -184,10 +226,16 @@ private slots:
     void devicesAndPipesKept_data();
     void devicesAndPipesKept();
     void pipeInPlaceDoesNotBlock();
+    void killedInPlaceSaveIsRecovered_data();
     void killedInPlaceSaveIsRecovered();
+    void finishedSaveIsNotOffered();
+    void stateFolderOfOthersUntouched_data();
+    void stateFolderOfOthersUntouched();
+    void restoreNamesTheFile();
     void recoveryOffer_data();
     void recoveryOffer();
     void recoveryCopyNames();
+    void recoveryCopyNumberTakenMeanwhile();
     void configurationWithoutEnd_data();
     void configurationWithoutEnd();
     void documentTooLarge_data();
@@ -306,7 +354,10 @@ void SafeIoTest::inPlaceOnFullDisk_data()
     QTest::addColumn<qint64>("free");
     QTest::addColumn<int>("size");
     QTest::addColumn<qint64>("fileSizeLimit"); // 0: none
-    QTest::addColumn<QString>("copy");         // the recovery copies: "" none before, "earlier" one kept, "nowhere" none can be made
+    // The recovery copies: "" none before, "earlier" one kept from an earlier save,
+    // "nowhere" a state folder nobody may not write, "full" the state folder on the full
+    // disk.
+    QTest::addColumn<QString>("copy");
     QTest::addColumn<bool>("written");
     QTest::newRow("more than free space and old file: refused")
         << 0666 << qint64(4096) << 20000 << qint64(0) << "" << false;
@@ -321,6 +372,8 @@ void SafeIoTest::inPlaceOnFullDisk_data()
         << 0666 << qint64(8192) << 6000 << qint64(1000) << "earlier" << false;
     QTest::newRow("no recovery copy can be made: nothing written")
         << 0666 << qint64(8192) << 100 << qint64(0) << "nowhere" << false;
+    QTest::newRow("the disk cannot hold the copy: nothing written")
+        << 0666 << qint64(0) << 5 << qint64(0) << "full" << false;
 }
 
 // The folder is not writable for the user, the file is: QSaveFile writes in place. Run as
@@ -339,18 +392,19 @@ void SafeIoTest::inPlaceOnFullDisk()
     SKIP_UNLESS_MOUNTED(disk);
     const QString helper = CopyWriteHelper(top.path());
     QVERIFY(!helper.isEmpty());
-    // The copies go to another disk; "nowhere" is a state folder nobody may not write.
-    const QString state = copy == QLatin1String("nowhere") ? top.path() : OpenFolder(top.path() + QStringLiteral("/state"));
+    // The copies go to another disk, unless the row says otherwise.
+    QString state = OpenFolder(top.path() + QStringLiteral("/state"));
+    if (copy == QLatin1String("nowhere"))
+        state = top.path();
+    else if (copy == QLatin1String("full"))
+        state = OpenFolder(disk.path + QStringLiteral("/state"));
     const QByteArray old("OLDCONTENT");
     const QString file = disk.path + QStringLiteral("/old.bat");
     WriteFile(file, old);
     QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(mode)) == 0);
-    const auto restoreState = UseStateFolder(state);
-    const QString copyPath = platform::RecoveryCopyPath(file);
-    if (copy == QLatin1String("earlier")) {
-        QDir().mkpath(QFileInfo(copyPath).absolutePath());
-        WriteFile(copyPath, "EARLIER");
-    }
+    if (copy == QLatin1String("earlier"))
+        QVERIFY(!KeepCopyForNobody(file, state, "EARLIER").isEmpty());
+    const QStringList before = CopiesIn(state);
     QVERIFY(disk.fillLeaving(free));
 
     QStringList arguments{file, QString::number(size)};
@@ -365,8 +419,9 @@ void SafeIoTest::inPlaceOnFullDisk()
     QCOMPARE(run.exitCode(), written ? 0 : 1);
     QCOMPARE(ReadFile(file), written ? QByteArray(size, 'N') : old);
     // The copy made for the write has gone; an earlier one is as it was.
-    QCOMPARE(ReadFile(copyPath), copy == QLatin1String("earlier") ? QByteArray("EARLIER") : QByteArray());
-    QCOMPARE(QFileInfo::exists(copyPath), copy == QLatin1String("earlier"));
+    QCOMPARE(CopiesIn(state), before);
+    if (copy == QLatin1String("earlier"))
+        QCOMPARE(ReadFile(state + QStringLiteral("/tamrel/") + before.first()), old);
 }
 
 void SafeIoTest::devicesAndPipesKept_data()
@@ -395,22 +450,21 @@ void SafeIoTest::devicesAndPipesKept()
     const QString node = link ? folder + QStringLiteral("/node") : path;
     const QString expected = kind == QLatin1String("device") ? QStringLiteral("device 1,3") : QStringLiteral("pipe");
 
-    QString startMessage;
-    auto atStart = AnswerModals({TextThenOK(startMessage)}, target == QLatin1String("configuration") ? 5000 : 300);
     if (target == QLatin1String("configuration")) {
         QFile::remove(path);
         if (!MakeNode(kind, node))
             QSKIP(geteuid() == 0 ? "device nodes cannot be made here" : "making a device node needs root");
         if (link)
             QVERIFY(QFile::link(node, path));
-    }
-    testsupport::StartProgram();
-    if (target == QLatin1String("configuration")) {
+        QString startMessage;
+        auto atStart = AnswerModals({TextThenOK(startMessage)});
+        testsupport::StartProgram();
         QTRY_COMPARE(atStart->size(), 1);
         QCOMPARE(startMessage, ConfigurationReadFailed);
     } else {
-        QTest::qWait(400);
-        QCOMPARE(atStart->size(), 0);
+        testsupport::ExpectNoModal(testsupport::StartProgram);
+        if (QTest::currentTestFailed())
+            return;
         testsupport::UseSavedDocument(document, Original);
         Edit(QStringLiteral("NEU"));
         QVERIFY(QFile::remove(document));
@@ -427,9 +481,12 @@ void SafeIoTest::devicesAndPipesKept()
         QCOMPARE(*seen, QStringList{QStringLiteral("Fehler")});
         QCOMPARE(message, ConfigurationWriteFailed);
     } else {
-        QList<testsupport::Answer> answers{TextThenOK(message)};
+        // The document's file replaced behind its back: Save asks first, Save As after
+        // the overwrite question too.
+        QList<testsupport::Answer> answers{Click(QStringLiteral("&Ja")), TextThenOK(message)};
         if (target == QLatin1String("save as"))
-            answers = {ChooseFile(document), Click(QStringLiteral("&Ja")), TextThenOK(message)};
+            answers = {ChooseFile(document), Click(QStringLiteral("&Ja")), Click(QStringLiteral("&Ja")),
+                       TextThenOK(message)};
         auto seen = AnswerModals(answers);
         target == QLatin1String("save as") ? Main->MSpeichernunterClick() : Main->TBSpeichernClick();
         QCOMPARE(seen->size(), answers.size());
@@ -473,12 +530,24 @@ void SafeIoTest::pipeInPlaceDoesNotBlock()
     QCOMPARE(NodeKind(pipe), QStringLiteral("pipe"));
 }
 
+void SafeIoTest::killedInPlaceSaveIsRecovered_data()
+{
+    QTest::addColumn<qint64>("oldSize");
+    QTest::addColumn<bool>("earlierCopy"); // a copy from an earlier save the user has not dealt with
+    QTest::newRow("29 MB") << qint64(29) * 1000 * 1000 << false;
+    QTest::newRow("29 MB, an earlier copy there") << qint64(29) * 1000 * 1000 << true;
+    QTest::newRow("over 256 MB, an earlier copy there") << qint64(300) * 1000 * 1000 << true;
+}
+
 // A save in place killed while it writes: the file may be cut short, and its old content
-// is in the recovery copy, which the next start with that file named offers. Restored and
-// saved, the file is whole again and the copy is gone. Run as nobody, since root may
+// is in a recovery copy of its own, whatever copies earlier saves left, which the next
+// start with that file named offers, the newest first. Restored and saved, the file is
+// whole again and the copy is gone; an earlier copy stays. Run as nobody, since root may
 // write into any folder.
 void SafeIoTest::killedInPlaceSaveIsRecovered()
 {
+    QFETCH(qint64, oldSize);
+    QFETCH(bool, earlierCopy);
     if (geteuid() != 0)
         QSKIP("running the write helper as nobody needs root");
     QTemporaryDir top;
@@ -489,19 +558,25 @@ void SafeIoTest::killedInPlaceSaveIsRecovered()
     const auto restoreState = UseStateFolder(state);
     const QString file = top.path() + QStringLiteral("/GROSS.BAT");
     QByteArray old;
-    for (int line = 0; old.size() < 29 * 1000 * 1000; ++line)
+    for (int line = 0; old.size() < oldSize; ++line)
         old += "ECHO ALTE ZEILE " + QByteArray::number(line) + "\r\n";
-    const qint64 newSize = 29400001;
+    const qint64 newSize = oldSize + 400001;
+    QString earlier;
+    if (earlierCopy) {
+        WriteFile(file, "ECHO VORVORIGE FASSUNG\r\n");
+        earlier = KeepCopyForNobody(file, state, "EINE FASSUNG, DIE NIE ANKAM");
+        QVERIFY(!earlier.isEmpty());
+    }
+    const QStringList before = CopiesIn(state);
 
     // The write is killed once the file is seen emptied and partly written again; a try
     // where the write had ended by then proves nothing and is made again.
-    QString copy;
+    QStringList copies;
     qint64 cutAt = -1;
     int tries = 0;
     for (; tries < 20 && cutAt < 0; ++tries) {
         WriteFile(file, old);
         QVERIFY(QFile::setPermissions(file, QFile::Permissions(0x6666)));
-        QFile::remove(platform::RecoveryCopyPath(file));
         QProcess run;
         StartAsNobody(run, helper, state, {file, QString::number(newSize)});
         if (!run.waitForStarted())
@@ -518,19 +593,27 @@ void SafeIoTest::killedInPlaceSaveIsRecovered()
             }
         }
         QVERIFY(run.waitForFinished());
-        const QByteArray now = ReadFile(file);
-        copy = platform::RemainingRecoveryCopy(file);
-        if (killed && !(now == QByteArray(newSize, 'N') && copy.isEmpty()))
-            cutAt = now.size();
-        else
-            QCOMPARE(now, QByteArray(newSize, 'N'));
+        copies = CopiesIn(state);
+        const qint64 now = QFileInfo(file).size();
+        if (killed && copies != before) {
+            cutAt = now;
+        } else {
+            QCOMPARE(now, newSize);
+            QCOMPARE(copies, before);
+        }
     }
     if (cutAt < 0)
         QSKIP("each write had ended before it could be killed");
     qInfo("killed after %d tries, the file at %lld of %lld bytes", tries, cutAt, newSize);
-    QVERIFY2(!copy.isEmpty(), "the write was cut short and left no recovery copy");
-    QVERIFY(ReadFile(copy) == old);
+    QCOMPARE(copies.size(), before.size() + 1);
+    const QString copy = state + QStringLiteral("/tamrel/") + copies.last();
+    QVERIFY2(Sha256(copy) == QCryptographicHash::hash(old, QCryptographicHash::Sha256),
+             "the current version is not in the newest copy");
+    if (earlierCopy)
+        QCOMPARE(ReadFile(earlier), QByteArray("ECHO VORVORIGE FASSUNG\r\n"));
 
+    // The copies are nobody's; Tamrel opens them as their owner would.
+    QCOMPARE(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("root:root"), state}), 0);
     QString offer;
     testsupport::StartProgram();
     auto seen = AnswerModals({[&offer](QWidget *box) {
@@ -539,44 +622,156 @@ void SafeIoTest::killedInPlaceSaveIsRecovered()
     }});
     OpenStartFile(file);
     QCOMPARE(*seen, QStringList{QStringLiteral("Bestätigen")});
-    QCOMPARE(offer, QStringLiteral("Beim letzten Speichern von %1 wurde Tamrel unterbrochen. Die vorige Fassung ist "
-                                   "erhalten. Wiederherstellen?")
-                        .arg(file));
+    if (earlierCopy)
+        QVERIFY2(offer.startsWith(QStringLiteral("Beim Speichern von %1 wurde Tamrel 2-mal unterbrochen. Die vorigen "
+                                                 "Fassungen sind erhalten. Die neueste vom ")
+                                      .arg(file)),
+                 qPrintable(offer));
+    else
+        QCOMPARE(offer, QStringLiteral("Beim letzten Speichern von %1 wurde Tamrel unterbrochen. Die vorige Fassung "
+                                       "ist erhalten. Wiederherstellen?")
+                            .arg(file));
     QCOMPARE(DocumentPath, file);
     QVERIFY(Main->Edit->IsModified());
     Main->TBSpeichernClick();
     QVERIFY(!Main->Edit->IsModified());
-    QVERIFY(ReadFile(file) == old);
-    QVERIFY(!QFileInfo::exists(copy));
+    QVERIFY(Sha256(file) == QCryptographicHash::hash(old, QCryptographicHash::Sha256));
+    QCOMPARE(CopiesIn(state), before);
+}
+
+// The program ended after the write had finished, before it removed the copy: the copy is
+// not offered at the next open, and goes without a word.
+void SafeIoTest::finishedSaveIsNotOffered()
+{
+    if (geteuid() != 0)
+        QSKIP("running the write helper as nobody needs root");
+    QTemporaryDir top;
+    QVERIFY(QFile::setPermissions(top.path(), QFile::Permissions(0x7755)));
+    const QString helper = CopyWriteHelper(top.path());
+    QVERIFY(!helper.isEmpty());
+    const QString state = OpenFolder(top.path() + QStringLiteral("/state"));
+    const auto restoreState = UseStateFolder(state);
+    const QString file = top.path() + QStringLiteral("/FERTIG.BAT");
+    WriteFile(file, Original);
+    QVERIFY(QFile::setPermissions(file, QFile::Permissions(0x6666)));
+    QProcess run;
+    StartAsNobody(run, helper, state, {file, QStringLiteral("1000"), QStringLiteral("end-after-write")});
+    if (!run.waitForStarted())
+        QSKIP("setpriv is not available here");
+    QVERIFY(run.waitForFinished());
+    QCOMPARE(run.exitCode(), 3); // ended between the write and the copy's removal
+    QCOMPARE(ReadFile(file), QByteArray(1000, 'N'));
+    QCOMPARE(CopiesIn(state).size(), 1);
+    QCOMPARE(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("root:root"), state}), 0);
+
+    testsupport::StartProgram();
+    auto seen = AnswerModals({Click(QStringLiteral("&Ja"))}, 500);
+    OpenStartFile(file);
+    QTest::qWait(600);
+    QCOMPARE(*seen, QStringList());
+    QCOMPARE(Main->Edit->PlainText(), QString(1000, QLatin1Char('N')));
+    QVERIFY(!Main->Edit->IsModified());
+    QCOMPARE(CopiesIn(state), QStringList());
+}
+
+void SafeIoTest::stateFolderOfOthersUntouched_data()
+{
+    QTest::addColumn<QString>("kind"); // "link": the state folder a link; "nohome": HOME does not exist
+    QTest::newRow("the state folder a link") << "link";
+    QTest::newRow("HOME does not exist") << "nohome";
+}
+
+// Tamrel makes or changes only a folder of its own: where it has none, a save in place is
+// refused with the save message, the file untouched, and nothing outside is made.
+void SafeIoTest::stateFolderOfOthersUntouched()
+{
+    QFETCH(QString, kind);
+    if (geteuid() != 0)
+        QSKIP("running the write helper as nobody needs root");
+    QTemporaryDir top;
+    QVERIFY(QFile::setPermissions(top.path(), QFile::Permissions(0x7755)));
+    const QString helper = CopyWriteHelper(top.path());
+    QVERIFY(!helper.isEmpty());
+    const QString state = OpenFolder(top.path() + QStringLiteral("/state"));
+    const QString elsewhere = OpenFolder(top.path() + QStringLiteral("/elsewhere"));
+    QVERIFY(QFile::link(elsewhere, state + QStringLiteral("/tamrel")));
+    const QString file = top.path() + QStringLiteral("/DOC.BAT");
+    WriteFile(file, Original);
+    QVERIFY(QFile::setPermissions(file, QFile::Permissions(0x6666)));
+    const QString home = top.path() + QStringLiteral("/home-fehlt");
+    QProcess run;
+    StartAsNobody(run, helper, kind == QLatin1String("link") ? state : QString(), {file, QStringLiteral("10")},
+                  home);
+    if (!run.waitForStarted())
+        QSKIP("setpriv is not available here");
+    QVERIFY(run.waitForFinished());
+    QCOMPARE(run.exitCode(), 1);
+    QCOMPARE(ReadFile(file), Original);
+    QCOMPARE(QFileInfo(elsewhere).permissions(), QFile::Permissions(0x7777));
+    QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QVERIFY(!QFileInfo::exists(home));
+}
+
+// A restored copy is the user's file: the load's messages name the file, not the copy.
+void SafeIoTest::restoreNamesTheFile()
+{
+    const auto systemMemory = qScopeGuard([] { platform::AvailableMemoryNow = platform::AvailableMemory; });
+    platform::AvailableMemoryNow = []() -> std::optional<qint64> { return qint64(100) * 1024 * 1024; };
+    testsupport::StartProgram();
+    const QString file = testsupport::NewScratchFolder() + QStringLiteral("/GROSS.BAT");
+    QVERIFY(WriteSparseFile(file, "ECHO\r\n", qint64(40) * 1024 * 1024));
+    const QString copy = platform::KeepRecoveryCopy(file, "NEU");
+    QVERIFY(!copy.isEmpty());
+    WriteFile(file, "NE");
+    const auto copies = qScopeGuard([copy] { platform::RemoveRecoveryCopy(copy); });
+
+    QString shown;
+    auto seen = AnswerModals({ChooseFile(file), Click(QStringLiteral("&Ja")), TextThenOK(shown)});
+    Main->TBOeffnenClick();
+    QCOMPARE(seen->size(), 3);
+    QCOMPARE(shown, QStringLiteral("Die Datei GROSS.BAT ist zu groß: sie braucht etwa 196 MB Arbeitsspeicher, frei "
+                                   "sind 100 MB."));
 }
 
 void SafeIoTest::recoveryOffer_data()
 {
     QTest::addColumn<QString>("answer");
-    QTest::addColumn<QString>("text");     // the editor's text afterwards
+    QTest::addColumn<bool>("twoCopies");      // an older copy beside the newest
+    QTest::addColumn<QString>("text");        // the editor's text afterwards
     QTest::addColumn<bool>("modified");
-    QTest::addColumn<bool>("copyAfterSave"); // the copy is still there after Save
-    QTest::newRow("Ja: the copy's text, to be saved") << "&Ja" << "GANZ\n" << true << false;
-    QTest::newRow("Nein: the file's text, the copy kept") << "&Nein" << "HAL" << false << true;
-    QTest::newRow("Abbrechen: nothing opened") << "Abbrechen" << "ANDERES\n" << false << true;
+    QTest::addColumn<int>("copiesAfterSave"); // the copies still there after Save
+    QTest::newRow("Ja: the copy's text, to be saved") << "&Ja" << false << "GANZ\n" << true << 0;
+    QTest::newRow("Nein: the file's text, the copy kept") << "&Nein" << false << "HAL" << false << 1;
+    QTest::newRow("Abbrechen: nothing opened") << "Abbrechen" << false << "ANDERES\n" << false << 1;
+    QTest::newRow("two copies, Ja: the newest restored, the older kept") << "&Ja" << true << "GANZ\n" << true << 1;
 }
 
-// The offer when a recovery copy remains of the file that Open chooses.
+// The offer when recovery copies remain of the file that Open chooses.
 void SafeIoTest::recoveryOffer()
 {
     QFETCH(QString, answer);
+    QFETCH(bool, twoCopies);
     QFETCH(QString, text);
     QFETCH(bool, modified);
-    QFETCH(bool, copyAfterSave);
+    QFETCH(int, copiesAfterSave);
     testsupport::StartProgram();
     const QString folder = testsupport::NewScratchFolder();
     const QString other = folder + QStringLiteral("/ANDERES.BAT");
     testsupport::UseSavedDocument(other, "ANDERES\r\n");
     const QString file = folder + QStringLiteral("/HALB.BAT");
+    if (twoCopies) {
+        WriteFile(file, "ALT\r\n");
+        QVERIFY(!platform::KeepRecoveryCopy(file, "NIE GESCHRIEBEN").isEmpty());
+    }
+    WriteFile(file, "GANZ\r\n");
+    const QString copy = platform::KeepRecoveryCopy(file, "GANZ NEU\r\n");
+    QVERIFY(!copy.isEmpty());
     WriteFile(file, "HAL");
-    const QString copy = platform::RecoveryCopyPath(file);
-    QVERIFY(QDir().mkpath(QFileInfo(copy).absolutePath()));
-    WriteFile(copy, "GANZ\r\n");
+    const auto removeCopies = qScopeGuard([file] {
+        for (const QString &kept : platform::RecoveryCopies(file))
+            platform::RemoveRecoveryCopy(kept);
+    });
+    QCOMPARE(platform::RecoveryCopies(file).size(), twoCopies ? 2 : 1);
 
     QString offer;
     QString kept;
@@ -589,9 +784,14 @@ void SafeIoTest::recoveryOffer()
     auto seen = AnswerModals(answers);
     Main->TBOeffnenClick();
     QCOMPARE(seen->size(), answers.size());
-    QCOMPARE(offer, QStringLiteral("Beim letzten Speichern von %1 wurde Tamrel unterbrochen. Die vorige Fassung ist "
-                                   "erhalten. Wiederherstellen?")
-                        .arg(file));
+    if (twoCopies)
+        QCOMPARE(offer, QStringLiteral("Beim Speichern von %1 wurde Tamrel 2-mal unterbrochen. Die vorigen Fassungen sind "
+                                       "erhalten. Die neueste vom %2 wiederherstellen?")
+                            .arg(file, QFileInfo(copy).lastModified().toString(QStringLiteral("dd.MM.yyyy, HH:mm:ss"))));
+    else
+        QCOMPARE(offer, QStringLiteral("Beim letzten Speichern von %1 wurde Tamrel unterbrochen. Die vorige Fassung ist "
+                                       "erhalten. Wiederherstellen?")
+                            .arg(file));
     if (answer == QLatin1String("&Nein"))
         QCOMPARE(kept, QStringLiteral("Die vorige Fassung von %1 bleibt erhalten, in der Datei\n%2\nTamrel bietet sie "
                                       "beim Öffnen wieder an, solange diese Datei besteht.")
@@ -602,12 +802,14 @@ void SafeIoTest::recoveryOffer()
     QCOMPARE(ReadFile(copy), QByteArray("GANZ\r\n"));
 
     Main->TBSpeichernClick();
-    QCOMPARE(QFileInfo::exists(copy), copyAfterSave);
+    QCOMPARE(platform::RecoveryCopies(file).size(), copiesAfterSave);
+    QCOMPARE(QFileInfo::exists(copy), copiesAfterSave > 0 && !twoCopies);
     QCOMPARE(ReadFile(file), answer == QLatin1String("&Ja") ? QByteArray("GANZ\r\n") : QByteArray("HAL"));
 }
 
-// One copy for each file: files of one name in different folders have copies of their
-// own, a link shares its target's, and a file that is not there has none.
+// Copies for each file: files of one name in different folders have copies of their own,
+// a link shares its target's, and a file that is not there has none. A copy made by a
+// save that never touched the file, and one whose save finished, go without an offer.
 void SafeIoTest::recoveryCopyNames()
 {
     const QString a = testsupport::NewScratchFolder() + QStringLiteral("/START.BAT");
@@ -617,12 +819,52 @@ void SafeIoTest::recoveryCopyNames()
     WriteFile(b, "B");
     QVERIFY(QFile::link(a, link));
     const QString state = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/tamrel/");
-    QVERIFY(platform::RecoveryCopyPath(a).startsWith(state + QStringLiteral("START.BAT-")));
-    QVERIFY(platform::RecoveryCopyPath(b).startsWith(state + QStringLiteral("START.BAT-")));
-    QVERIFY(platform::RecoveryCopyPath(a) != platform::RecoveryCopyPath(b));
-    QCOMPARE(platform::RecoveryCopyPath(link), platform::RecoveryCopyPath(a));
-    QCOMPARE(platform::RecoveryCopyPath(a + QStringLiteral(".fehlt")), QString());
-    QCOMPARE(platform::RemainingRecoveryCopy(a), QString());
+    QVERIFY(platform::RecoveryCopyPath(a, 1).startsWith(state + QStringLiteral("START.BAT-")));
+    QVERIFY(platform::RecoveryCopyPath(b, 1).startsWith(state + QStringLiteral("START.BAT-")));
+    QVERIFY(platform::RecoveryCopyPath(a, 1) != platform::RecoveryCopyPath(b, 1));
+    QCOMPARE(platform::RecoveryCopyPath(link, 1), platform::RecoveryCopyPath(a, 1));
+    QCOMPARE(platform::RecoveryCopyPath(a + QStringLiteral(".fehlt"), 1), QString());
+    QCOMPARE(platform::RecoveryCopies(a), QStringList());
+
+    const QString finished = platform::KeepRecoveryCopy(a, "A2");
+    const QString cutOff = platform::KeepRecoveryCopy(a, "A3");
+    QCOMPARE(platform::RecoveryCopies(link), (QStringList{finished, cutOff}));
+    WriteFile(a, "A2");
+    WriteFile(platform::RecoveryCopyPath(a, 3), "A WITHOUT ITS RECORD");
+    platform::DropSettledRecoveryCopies(a);
+    QCOMPARE(platform::RecoveryCopies(a), QStringList{cutOff});
+    platform::RemoveRecoveryCopy(cutOff);
+    QCOMPARE(QDir(state).entryList({QStringLiteral("START.BAT-*")}, QDir::Files), QStringList());
+}
+
+// Another Tamrel takes the number this save found free before the save makes its copy
+// there: the save takes the next number, and the other save's copy and record stay.
+void SafeIoTest::recoveryCopyNumberTakenMeanwhile()
+{
+    const QString file = testsupport::NewScratchFolder() + QStringLiteral("/ZUGLEICH.BAT");
+    WriteFile(file, "ALT\r\n");
+    const auto removeCopies = qScopeGuard([file] {
+        platform::RecoveryCopyNameFree = nullptr;
+        for (const QString &kept : platform::RecoveryCopies(file))
+            platform::RemoveRecoveryCopy(kept);
+    });
+    QString others;
+    bool taken = false;
+    platform::RecoveryCopyNameFree = [&](const QString &) {
+        if (!std::exchange(taken, true))
+            others = platform::KeepRecoveryCopy(file, "ANDERS");
+    };
+
+    const QString own = platform::KeepRecoveryCopy(file, "EIGENS");
+    QCOMPARE(others, platform::RecoveryCopyPath(file, 1));
+    QCOMPARE(own, platform::RecoveryCopyPath(file, 2));
+    QCOMPARE(platform::RecoveryCopies(file), (QStringList{others, own}));
+    QCOMPARE(ReadFile(others), QByteArray("ALT\r\n"));
+    QCOMPARE(ReadFile(own), QByteArray("ALT\r\n"));
+    // Each record is its own save's: the other save finished, this one did not.
+    WriteFile(file, "ANDERS");
+    platform::DropSettledRecoveryCopies(file);
+    QCOMPARE(platform::RecoveryCopies(file), QStringList{own});
 }
 
 void SafeIoTest::configurationWithoutEnd_data()
@@ -658,11 +900,14 @@ void SafeIoTest::configurationWithoutEnd()
         QVERIFY(WriteSparseFile(config, "1\r\n2\r\nP\r\n@\x1A", 2 * beyondLimit));
 
     QString message;
-    auto seen = AnswerModals({TextThenOK(message)}, readFails ? 5000 : 300);
-    testsupport::StartProgram();
-    QTest::qWait(readFails ? 0 : 400);
-    QCOMPARE(seen->size(), readFails ? 1 : 0);
-    QCOMPARE(message, readFails ? ConfigurationReadFailed : QString());
+    if (readFails) {
+        auto seen = AnswerModals({TextThenOK(message)});
+        testsupport::StartProgram();
+        QTRY_COMPARE(seen->size(), 1);
+        QCOMPARE(message, ConfigurationReadFailed);
+    } else {
+        testsupport::ExpectNoModal(testsupport::StartProgram);
+    }
     QCOMPARE(Interpreter, interpreter);
     QVERIFY(Main->isVisible());
 }

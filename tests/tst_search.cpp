@@ -101,7 +101,7 @@ void WithDialog(const QKeySequence &key, const std::function<void(QDialog *)> &a
 void SearchByDialog(const QString &text, bool matchCase = false, bool wholeWords = false)
 {
     WithDialog(QKeySequence(Qt::CTRL | Qt::Key_F), [&](QDialog *) {
-        QCOMPARE(QApplication::focusWidget(), SuchenDlg->ESuchen);
+        QTRY_COMPARE(QApplication::focusWidget(), SuchenDlg->ESuchen);
         TypeIntoFocus(SuchenDlg, text);
         SetOption(SuchenDlg->CBGross, matchCase);
         SetOption(SuchenDlg->CBWort, wholeWords);
@@ -286,7 +286,7 @@ void SearchTest::searchRemembered()
     WithDialog(QKeySequence(Qt::CTRL | Qt::Key_H), [&](QDialog *dialog) {
         QCOMPARE(ErsetzenDlg->ESuchen->text(), QStringLiteral("ECHO"));
         QCOMPARE(ErsetzenDlg->ESuchen->selectedText(), QStringLiteral("ECHO"));
-        QCOMPARE(QApplication::focusWidget(), ErsetzenDlg->ESuchen);
+        QTRY_COMPARE(QApplication::focusWidget(), ErsetzenDlg->ESuchen);
         QVERIFY(ErsetzenDlg->CBGross->isChecked() && ErsetzenDlg->CBWort->isChecked());
         TypeIntoFocus(dialog, QStringLiteral("a"));
         testsupport::PressKey(dialog, Qt::Key_D, Qt::AltModifier);
@@ -553,7 +553,7 @@ void SearchTest::goToLine()
     const int caretBefore = Caret();
     WithDialog(QKeySequence(Qt::CTRL | Qt::Key_G), [&](QDialog *dialog) {
         QCOMPARE(ZeileDlg->LZeile->text(), label);
-        QCOMPARE(QApplication::focusWidget(), ZeileDlg->EZeile);
+        QTRY_COMPARE(QApplication::focusWidget(), ZeileDlg->EZeile);
         QCOMPARE(ZeileDlg->EZeile->text(), QString::number(caretLine));
         QCOMPARE(ZeileDlg->EZeile->findChild<QLineEdit *>()->selectedText(), QString::number(caretLine));
         if (!typed.isEmpty())

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QMenu>
 #include <QSignalSpy>
 
 using testsupport::MenuAction;
@@ -60,6 +61,9 @@ private slots:
     void waitingLineAcrossTheWidth();
     void waitingLineScrolledIntoView();
     void panelFollowsTheNewestRun();
+    void markKeepsItsLine();
+    void rowsOfAStop();
+    void debuggerItems();
 
 private:
     QString Folder;
@@ -232,9 +236,14 @@ void StopsTest::waitingLineScrolledIntoView()
     QCOMPARE(Send(Sci::SCI_GETFIRSTVISIBLELINE), first);
 }
 
-// The panel shows when a stepping run starts, with the waiting line and the environment,
-// then the end; a newer stepping run takes the panel and the mark over. Docked below,
-// closable only, never with the keyboard.
+platform::SteppingStop Stop(std::size_t line, const QString &text, int errorLevel = 0, const QStringList &environment = {})
+{
+    return {0, QStringLiteral("T.BAT"), line, text, line, errorLevel, environment};
+}
+
+// The panel shows when a stepping run starts, with the waiting line, ERRORLEVEL and the
+// environment, then the end under the last state; a newer stepping run takes the panel
+// and the mark over. Docked below, closable only, never with the keyboard.
 void StopsTest::panelFollowsTheNewestRun()
 {
     TAblauf *panel = Main->Ablauf;
@@ -250,39 +259,121 @@ void StopsTest::panelFollowsTheNewestRun()
     const platform::SteppingReports notStepping = panel->Follow(); // a run that went elsewhere
     Q_UNUSED(notStepping);
     QVERIFY(!panel->isVisible());
-    first.started();
+    first.started(nullptr);
     QVERIFY(panel->isVisible());
     QCOMPARE(Rows(), QStringList());
-    first.waiting(2, {QStringLiteral("PATH=Z:\\"), QStringLiteral("NAME=WERT")});
-    QCOMPARE(Rows(), (QStringList{"Zeile 2: ECHO b", "PATH=Z:\\", "NAME=WERT"}));
+    first.waiting(Stop(2, QStringLiteral("ECHO b"), 0, {QStringLiteral("PATH=Z:\\"), QStringLiteral("NAME=WERT")}));
+    QCOMPARE(Rows(), (QStringList{"Zeile 2: ECHO b", "ERRORLEVEL 0", "PATH=Z:\\", "NAME=WERT"}));
     QCOMPARE(Main->Edit->WaitingLine(), 1);
-
-    // Edited meanwhile: the row and the mark go by line number.
-    testsupport::PlaceCaret(0);
-    QTest::keyClick(Main->Edit, Qt::Key_Return);
-    first.waiting(3, {});
-    QCOMPARE(Rows(), QStringList{"Zeile 3: ECHO b"});
-    QCOMPARE(Main->Edit->WaitingLine(), 2);
     QCOMPARE(QApplication::focusWidget(), keyboard);
 
     const platform::SteppingReports second = panel->Follow();
-    second.started();
+    second.started(nullptr);
     QCOMPARE(Main->Edit->WaitingLine(), -1);
-    first.waiting(1, {});
-    first.ended();
+    first.waiting(Stop(1, QStringLiteral("ECHO a")));
+    first.ended({true, 0, {}});
     QCOMPARE(Rows(), QStringList());
-    second.waiting(4, {QStringLiteral("A=1")});
-    QCOMPARE(Rows(), (QStringList{"Zeile 4: ECHO c", "A=1"}));
-    second.ended();
-    QCOMPARE(Rows(), QStringList{"Die Batchdatei ist beendet."});
+    second.waiting(Stop(3, QStringLiteral("ECHO c"), 2, {QStringLiteral("A=1")}));
+    QCOMPARE(Rows(), (QStringList{"Zeile 3: ECHO c", "ERRORLEVEL 2", "A=1"}));
+    second.ended({true, 3, {QStringLiteral("A=2")}});
+    QCOMPARE(Rows(), (QStringList{"Die Batchdatei ist beendet.", "ERRORLEVEL 3", "A=2"}));
     QCOMPARE(Main->Edit->WaitingLine(), -1);
-    // A line beyond the text has no mark.
+
+    // Ended before it ever waited; and New empties the panel.
     const platform::SteppingReports third = panel->Follow();
-    third.started();
-    third.waiting(99, {});
-    QCOMPARE(Rows(), QStringList{"Zeile 99: "});
+    third.started(nullptr);
+    third.ended({false, 0, {}});
+    QCOMPARE(Rows(), QStringList{"Der Lauf wurde abgebrochen."});
+    Main->MNeuClick();
+    QCOMPARE(Rows(), QStringList());
+}
+
+// The mark and the row find the waiting line by what it was when the run started, also
+// after lines were added above it; a deleted line has no mark. The row gives the line's
+// number as it is now.
+void StopsTest::markKeepsItsLine()
+{
+    testsupport::UseSavedDocument(Folder + QStringLiteral("/T.BAT"), "@ECHO OFF\r\n:SCHLEIFE\r\nECHO a\r\nECHO b\r\n");
+    const platform::SteppingReports run = Main->Ablauf->Follow();
+    run.started(nullptr);
+    testsupport::PlaceCaret(0);
+    QTest::keyClicks(Main->Edit, QStringLiteral("REM eins"));
+    QTest::keyClick(Main->Edit, Qt::Key_Return);
+    QTest::keyClicks(Main->Edit, QStringLiteral("REM zwei"));
+    QTest::keyClick(Main->Edit, Qt::Key_Return);
+    run.waiting(Stop(3, QStringLiteral("ECHO a")));
+    QCOMPARE(Rows().first(), QStringLiteral("Zeile 5: ECHO a"));
+    QCOMPARE(Main->Edit->WaitingLine(), 4);
+
+    // "ECHO a" deleted as a whole line: the line below it takes its place, not its mark.
+    const int start = testsupport::LineStart(4);
+    testsupport::Select(start, testsupport::LineStart(5));
+    QTest::keyClick(Main->Edit, Qt::Key_Delete);
+    QCOMPARE(testsupport::LineText(4), QStringLiteral("ECHO b"));
+    run.waiting(Stop(3, QStringLiteral("ECHO a")));
+    QCOMPARE(Rows().first(), QStringLiteral("Zeile gelöscht"));
     QCOMPARE(Main->Edit->WaitingLine(), -1);
-    third.ended();
+    run.waiting(Stop(4, QStringLiteral("ECHO b")));
+    QCOMPARE(Rows().first(), QStringLiteral("Zeile 5: ECHO b"));
+    QCOMPARE(Main->Edit->WaitingLine(), 4);
+
+    // A stop on an added line counts for the run's next line.
+    QCOMPARE(Main->Edit->RunLineAt(0), std::size_t(1));
+    QCOMPARE(Main->Edit->RunLineAt(1), std::size_t(1));
+    QCOMPARE(Main->Edit->RunLineAt(2), std::size_t(1));
+    QCOMPARE(Main->Edit->RunLineAt(4), std::size_t(4));
+    QCOMPARE(Main->Edit->RunLineAt(6), std::size_t(0));
+    run.ended({true, 0, {}});
+}
+
+// In a called batch file, the row names it and the mark stays on the document's CALL
+// line; the document's own variables come first; "→" shows the line with the values at
+// this stop; a value changed since the last stop is bold.
+void StopsTest::rowsOfAStop()
+{
+    testsupport::UseSavedDocument(Folder + QStringLiteral("/T.BAT"),
+                                  "SET ZAEHLER=1\r\nCALL HILFE\r\nECHO %ZAEHLER% %1 %%a %LEER%.\r\nSET B=2\r\n");
+    const platform::SteppingReports run = Main->Ablauf->Follow();
+    run.started(nullptr);
+    const QStringList before{"PATH=Z:\\", "B=1", "ZAEHLER=1", "X=0"};
+    run.waiting({1, QStringLiteral("HILFE.BAT"), 3, QStringLiteral("ECHO Hilfe"), 2, 0, before});
+    QCOMPARE(Rows(), (QStringList{"HILFE.BAT, Zeile 3: ECHO Hilfe", "ERRORLEVEL 0", "ZAEHLER=1", "B=1", "PATH=Z:\\", "X=0"}));
+    QCOMPARE(Main->Edit->WaitingLine(), 1);
+    for (int row = 0; row < Main->Ablauf->AblaufListe->count(); ++row)
+        QVERIFY(!Main->Ablauf->AblaufListe->item(row)->font().bold());
+
+    const QStringList after{"PATH=Z:\\", "B=1", "ZAEHLER=2", "X=0", "NEU=ja"};
+    run.waiting(Stop(3, QStringLiteral("ECHO %ZAEHLER% %1 %%a %LEER%."), 1, after));
+    QCOMPARE(Rows(), (QStringList{"Zeile 3: ECHO %ZAEHLER% %1 %%a %LEER%.", "ERRORLEVEL 1", "→ ECHO 2 %1 %a .",
+                                  "ZAEHLER=2", "B=1", "PATH=Z:\\", "X=0", "NEU=ja"}));
+    QStringList bold;
+    for (int row = 0; row < Main->Ablauf->AblaufListe->count(); ++row)
+        if (Main->Ablauf->AblaufListe->item(row)->font().bold())
+            bold << Main->Ablauf->AblaufListe->item(row)->text();
+    QCOMPARE(bold, (QStringList{"ZAEHLER=2", "NEU=ja"}));
+    run.ended({false, 1, after});
+    QCOMPARE(Rows().mid(0, 3), (QStringList{"Der Lauf wurde abgebrochen.", "ERRORLEVEL 1", "ZAEHLER=2"}));
+}
+
+// The debugger's items of "Ausführen", after the stop, with their keys; F7 and F9 stay
+// with the items that start a run.
+void StopsTest::debuggerItems()
+{
+    QMenu *menu = Main->findChild<QMenu *>(QStringLiteral("Ausfhren1"));
+    QStringList items;
+    for (QAction *action : menu->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text() + QLatin1Char('|') + action->shortcut().toString());
+    QCOMPARE(items, (QStringList{"&Batchdatei prüfen|F8", "Im &Debug-Modus starten|F7", "&Haltepunkt ein/aus|F5",
+                                 "-", "Ein&zelschritt\tF7|", "&Fortsetzen\tF9|", "Bis zur Einfüge&marke|F4",
+                                 "Debug-Lauf &abbrechen|Ctrl+F2", "-", "&Starten|F9", "-", "&Parameter...|", "-",
+                                 "&Einstellungen|"}));
+    for (QAction *action : menu->actions())
+        QVERIFY(action->isEnabled());
+    // With no run, "Fortsetzen" and "Debug-Lauf abbrechen" do nothing.
+    const QStringList rows = Rows();
+    MenuAction("MFortsetzen")->trigger();
+    MenuAction("MAbbrechen")->trigger();
+    QCOMPARE(Rows(), rows);
 }
 
 TAMREL_TEST_MAIN(StopsTest)

@@ -22,6 +22,9 @@ inline QString Interpreter;
 inline QString InterpreterPath;
 // The set the document is read and written in, and the one the editor's filter follows.
 inline core::CharacterSet DocumentCharacterSet = core::CharacterSet::Ansi;
+// A UTF-8 document's file starts with the byte-order mark: the editor does not show it,
+// a save writes it again.
+inline bool DocumentByteOrderMark = false;
 
 // What "Suchen" and "Ersetzen" look for, and what replaces it: remembered while the program
 // runs, never saved.

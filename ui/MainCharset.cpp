@@ -25,48 +25,76 @@ const QString CharactersLostQuestion = QStringLiteral(
 
 QString CharacterSetName(core::CharacterSet set)
 {
-    return set == core::CharacterSet::Oem850 ? QStringLiteral("DOS (OEM 850)") : QStringLiteral("Windows (ANSI)");
+    switch (set) {
+    case core::CharacterSet::Oem850:
+        return QStringLiteral("DOS (OEM 850)");
+    case core::CharacterSet::Utf8:
+        return QStringLiteral("Unicode (UTF-8)");
+    case core::CharacterSet::Ansi:
+        break;
+    }
+    return QStringLiteral("Windows (ANSI)");
 }
 
 // The characters listed for the question; an invisible one is named by its code.
 QString CharacterList(std::u16string_view characters)
 {
     QStringList names;
-    for (const char16_t ch : characters) {
-        const QChar c(ch);
-        const bool invisible = c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
-        names << (invisible ? QStringLiteral("U+%1").arg(uint(ch), 4, 16, QLatin1Char('0')).toUpper() : QString(c));
+    for (const char32_t c : FromUtf16(characters).toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        const bool invisible = category == QChar::Other_Control || category == QChar::Other_Format
+                            || category == QChar::Other_Surrogate;
+        names << (invisible ? QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper()
+                            : QString::fromUcs4(&c, 1));
     }
     return names.join(QLatin1Char(' '));
 }
 
 } // namespace
 
-void TMain::AdoptCharacterSet(core::CharacterSet set)
+void TMain::AdoptCharacterSet(core::CharacterSet set, bool byteOrderMark)
 {
     DocumentCharacterSet = set;
-    (set == core::CharacterSet::Oem850 ? MZeichensatzOem : MZeichensatzAnsi)->setChecked(true);
+    DocumentByteOrderMark = set == core::CharacterSet::Utf8 && byteOrderMark;
+    ShowCharacterSet();
+}
+
+void TMain::ShowCharacterSet()
+{
+    switch (DocumentCharacterSet) {
+    case core::CharacterSet::Ansi:
+        MZeichensatzAnsi->setChecked(true);
+        break;
+    case core::CharacterSet::Oem850:
+        MZeichensatzOem->setChecked(true);
+        break;
+    case core::CharacterSet::Utf8:
+        MZeichensatzUtf8->setChecked(true);
+        break;
+    }
 }
 
 void TMain::MZeichensatzAnsiClick() { ConvertTo(core::CharacterSet::Ansi); }
 void TMain::MZeichensatzOemClick() { ConvertTo(core::CharacterSet::Oem850); }
+void TMain::MZeichensatzUtf8Click() { ConvertTo(core::CharacterSet::Utf8); }
 void TMain::MAlsAnsiLesenClick() { ReadAgainAs(core::CharacterSet::Ansi); }
 void TMain::MAlsOemLesenClick() { ReadAgainAs(core::CharacterSet::Oem850); }
 
 // The characters stay and the next save writes them in the new set, so the bytes to be
 // written change: the modified mark is set. Characters the new set lacks become "?", but
 // only after the user agrees. A new undo history starts, so that no undo brings back a
-// character the new set cannot hold.
+// character the new set cannot hold. A converted document has no byte-order mark.
 void TMain::ConvertTo(core::CharacterSet set)
 {
     if (set != DocumentCharacterSet) {
         const QString text = Edit->PlainText();
         const std::u16string missing = core::MissingCharacters(Utf16View(text), set);
         if (!missing.empty()) {
-            const QString &question = missing.size() == 1 ? CharacterLostQuestion : CharactersLostQuestion;
+            const QString &question =
+                FromUtf16(missing).toUcs4().size() == 1 ? CharacterLostQuestion : CharactersLostQuestion;
             if (platform::ConfirmLoss(this, question.arg(CharacterSetName(set), CharacterList(missing)))
                 != platform::AnswerYes) {
-                AdoptCharacterSet(DocumentCharacterSet); // the radio item goes back
+                ShowCharacterSet(); // the radio item goes back
                 return;
             }
             Edit->ReplaceKeepingView(ToRepresentable(text, set));
@@ -78,14 +106,19 @@ void TMain::ConvertTo(core::CharacterSet set)
 }
 
 // The bytes a save would write now, read again in the other set: the text changes, the
-// bytes stay, and so does the modified mark.
+// bytes stay, and so does the modified mark. A UTF-8 document's byte-order mark is among
+// those bytes: it becomes the characters of its bytes at the start.
 void TMain::ReadAgainAs(core::CharacterSet set)
 {
     if (set == DocumentCharacterSet)
         return;
-    const QString raw = Edit->PlainText();
-    QString text(raw.size(), Qt::Uninitialized);
-    core::RereadDocument(Utf16View(raw), reinterpret_cast<char16_t *>(text.data()), DocumentCharacterSet, set);
-    Edit->ReplaceKeepingView(text);
+    QString raw = Edit->PlainText();
+    if (DocumentByteOrderMark)
+        raw.prepend(QChar(0xFEFF)); // the character whose UTF-8 the mark is
+    const std::u16string_view text = Utf16View(raw);
+    QString reread(qsizetype(core::RereadDocumentRoom(text, DocumentCharacterSet, set)), Qt::Uninitialized);
+    reread.truncate(qsizetype(
+        core::RereadDocument(text, reinterpret_cast<char16_t *>(reread.data()), DocumentCharacterSet, set)));
+    Edit->ReplaceKeepingView(reread);
     AdoptCharacterSet(set);
 }

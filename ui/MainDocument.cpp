@@ -10,10 +10,12 @@
 #include "platform/FileDrops.h"
 #include "platform/MessageBoxes.h"
 #include "platform/SafeFile.h"
+#include "ui/AblaufUnit.h"
 #include "ui/DocumentSize.h"
 #include "ui/PruefergebnisUnit.h"
 #include "ui/Utf16.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -21,7 +23,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QTimer>
+#include <QScopeGuard>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -92,7 +97,10 @@ bool TMain::SaveText(const QString &path)
     constexpr size_t PieceLength = 256 * 1024;
     QByteArray buffer(qsizetype(2 * PieceLength), Qt::Uninitialized);
     const core::CharacterSet set = DocumentCharacterSet;
+    const std::string_view mark = DocumentByteOrderMark ? core::Utf8ByteOrderMark : std::string_view();
     return platform::WriteWholeFile(path, [&](QIODevice &file) {
+        if (!mark.empty() && file.write(mark.data(), qsizetype(mark.size())) != qsizetype(mark.size()))
+            return false;
         for (size_t at = 0; at < text.size();) {
             const size_t end = core::Utf8PieceEnd(text, at + PieceLength);
             const qsizetype size = qsizetype(core::EncodeDocumentUtf8(text.substr(at, end - at), buffer.data(), set));
@@ -105,13 +113,14 @@ bool TMain::SaveText(const QString &path)
 }
 
 // The file is read twice in pieces: once for its character set, once into the editor.
-// Only a regular file that fits into the memory the system has free is read at all.
-TMain::LoadOutcome TMain::LoadText(const QString &path)
+// Only a regular file that fits into the memory the system has free is read at all. A
+// UTF-8 file's byte-order mark stays out of the editor.
+TMain::LoadOutcome TMain::LoadText(const QString &path, const QString &named)
 {
     const std::optional<qint64> size = platform::RegularFileSize(path);
     if (!size)
         return LoadOutcome::Failed;
-    const QString name = FromUtf16(core::FileNamePart(Utf16View(path)));
+    const QString name = FromUtf16(core::FileNamePart(Utf16View(named.isEmpty() ? path : named)));
     if (const QString refusal = DocumentSizeRefusal(name, *size); !refusal.isEmpty()) {
         platform::ShowError(this, refusal);
         return LoadOutcome::Refused;
@@ -123,17 +132,27 @@ TMain::LoadOutcome TMain::LoadText(const QString &path)
         }))
         return LoadOutcome::Failed;
     const core::CharacterSet set = tally.Guess();
+    const bool byteOrderMark = tally.ByteOrderMark();
 
+    Loading = true;
+    const auto endOfLoad = qScopeGuard([this] {
+        Loading = false;
+        RunPutOffRequests();
+    });
     LoadProgress progress(this, name, *size);
     std::string text(size_t(3 * LoadPieceBytes), '\0');
     bool afterCr = false;
     qint64 loaded = 0;
+    size_t skipped = byteOrderMark ? core::Utf8ByteOrderMark.size() : 0;
     Edit->StartLoad(size_t(*size));
     const bool read = platform::ReadRegularFileInPieces(path, LoadPieceBytes, [&](QByteArrayView piece) {
+        loaded += piece.size();
+        const qsizetype skip = std::min(qsizetype(skipped), piece.size());
+        skipped -= size_t(skip);
+        piece = piece.sliced(skip);
         const size_t length =
             core::DecodeDocumentUtf8(std::string_view(piece.data(), size_t(piece.size())), text.data(), set, afterCr);
         Edit->AppendLoaded(std::string_view(text.data(), length));
-        loaded += piece.size();
         return progress.KeepOn(loaded);
     });
     if (!read) {
@@ -142,15 +161,20 @@ TMain::LoadOutcome TMain::LoadText(const QString &path)
     }
     Edit->FinishLoad();
     Pruefergebnis->Leeren();
-    AdoptCharacterSet(set);
+    Ablauf->Leeren();
+    AdoptCharacterSet(set, byteOrderMark);
     return LoadOutcome::Loaded;
 }
 
 // The current folder follows the file the document adopts, so that a batch file normally
 // runs in its own folder. Nothing else moves it: a file that could not be opened, or one
 // saved without being adopted, leaves it where it was.
-void TMain::AdoptFile(const QString &path)
+void TMain::AdoptFile(const QString &path) { AdoptFile(path, platform::StampOf(path)); }
+
+void TMain::AdoptFile(const QString &path, const platform::FileStamp &onDisk)
 {
+    KnownOnDisk = onDisk;
+    ToldOnDisk.reset();
     DocumentPath = path;
     DocumentName = FromUtf16(core::FileNamePart(Utf16View(path)));
     SetWindowTitle();
@@ -163,6 +187,7 @@ void TMain::MakeUntitled()
 {
     Edit->SetPlainText(QString());
     Pruefergebnis->Leeren();
+    Ablauf->Leeren();
     DocumentName = UntitledName;
     DocumentPath.clear();
     SetWindowTitle();
@@ -186,12 +211,19 @@ QString TMain::RunFileDialog(QFileDialog *&dialog, bool save)
     return platform::RunFileDialog(*dialog);
 }
 
-bool TMain::WriteDocument(const QString &path)
+TMain::SaveOutcome TMain::WriteDocument(const QString &path)
 {
+    const bool ownFile = !IsUntitled() && path == DocumentPath;
+    if (ownFile && !MayOverwriteOnDisk())
+        return SaveOutcome::Cancelled;
     if (!SaveText(path))
-        return false;
+        return SaveOutcome::Failed;
     SettleRestoredCopy(path);
-    return true;
+    if (ownFile) {
+        KnownOnDisk = platform::StampOf(path);
+        ToldOnDisk.reset();
+    }
+    return SaveOutcome::Saved;
 }
 
 // Saves under the document's name, or one chosen in the save dialog for an untitled
@@ -204,7 +236,7 @@ TMain::SaveOutcome TMain::SaveDocumentFirst()
         if (target.isEmpty())
             return SaveOutcome::Cancelled;
     }
-    return WriteDocument(target) ? SaveOutcome::Saved : SaveOutcome::Failed;
+    return WriteDocument(target);
 }
 
 // Open without a guard: a file that cannot be read goes to the general error box.
@@ -221,9 +253,10 @@ TMain::LoadOutcome TMain::LoadAndAdopt(const QString &file)
 {
     if (const std::optional<LoadOutcome> recovered = OfferRecoveryCopy(file))
         return *recovered;
+    const platform::FileStamp onDisk = platform::StampOf(file);
     const LoadOutcome outcome = LoadText(file);
     if (outcome == LoadOutcome::Loaded)
-        AdoptFile(file);
+        AdoptFile(file, onDisk);
     return outcome;
 }
 
@@ -264,8 +297,11 @@ void TMain::TBOeffnenClick()
     OpenFileChosenBy([this] { return RunOpenDialog(); });
 }
 
+// A file named while another loads waits until that load has ended.
 void TMain::OpenNamedFile(const QString &file)
 {
+    if (WhenLoaded([this, file] { OpenNamedFile(file); }))
+        return;
     OpenFileChosenBy([&file] { return file; });
 }
 
@@ -293,19 +329,24 @@ void TMain::OpenFileChosenBy(const std::function<QString()> &chooseFile)
         OpenChosenFileUnguarded(chooseFile());
         return;
     }
-    // After a save the open is guarded as a whole: a failed load shows the save message.
-    const QString file = chooseFile();
-    if (!file.isEmpty() && LoadAndAdopt(file) == LoadOutcome::Failed)
-        SaveFailed();
+    // The save has worked: a file that cannot be opened then is said to be so, as in the
+    // other branches, not reported as a failed save.
+    OpenChosenFileUnguarded(chooseFile());
 }
 
 void TMain::TBSpeichernClick()
 {
     if (!IsUntitled()) {
-        if (WriteDocument(DocumentPath))
+        switch (WriteDocument(DocumentPath)) {
+        case SaveOutcome::Saved:
             Edit->SetModified(false);
-        else
+            break;
+        case SaveOutcome::Failed:
             SaveFailed();
+            break;
+        case SaveOutcome::Cancelled:
+            break;
+        }
         return;
     }
     MSpeichernunterClick();
@@ -316,11 +357,16 @@ void TMain::MSpeichernunterClick()
     const QString file = RunSaveDialog();
     if (file.isEmpty())
         return;
-    if (!WriteDocument(file)) {
+    switch (WriteDocument(file)) {
+    case SaveOutcome::Saved:
+        AdoptFile(file);
+        break;
+    case SaveOutcome::Failed:
         SaveFailed();
-        return;
+        break;
+    case SaveOutcome::Cancelled:
+        break;
     }
-    AdoptFile(file);
 }
 
 // Drops beside the editor (toolbar, status bar) reach the window: a file is opened there
@@ -344,4 +390,29 @@ void TMain::dropEvent(QDropEvent *event)
         QueueDroppedFile(content.File);
     else if (content.Kind == platform::DropKind::Text)
         event->ignore();
+}
+
+bool TMain::WhenLoaded(const std::function<void()> &request)
+{
+    if (!Loading)
+        return false;
+    AfterLoad.append(request);
+    return true;
+}
+
+// From the event loop, once no box or dialog is open any more: a message about the load
+// that has ended comes first.
+void TMain::RunPutOffRequests()
+{
+    if (AfterLoad.isEmpty())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (Loading || QApplication::activeModalWidget()) {
+            QTimer::singleShot(100, this, [this] { RunPutOffRequests(); });
+            return;
+        }
+        const QList<std::function<void()>> requests = std::exchange(AfterLoad, {});
+        for (const std::function<void()> &request : requests)
+            request();
+    });
 }

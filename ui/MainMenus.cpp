@@ -29,6 +29,7 @@ struct MenuItem {
     Handler handler;     // nullptr for a submenu
     bool radio = false;  // one of the exclusive items of its menu
     std::vector<MenuItem> items = {}; // a submenu's items
+    bool check = false;  // an item checked and unchecked by each choice
 };
 
 struct Menu {
@@ -40,6 +41,11 @@ struct Menu {
 MenuItem Separator(const char *name) { return {name, nullptr, {}, nullptr}; }
 
 MenuItem Radio(const char *name, const char *caption, Handler handler) { return {name, caption, {}, handler, true}; }
+
+MenuItem Check(const char *name, const char *caption, Handler handler)
+{
+    return {name, caption, {}, handler, false, {}, true};
+}
 
 MenuItem Submenu(const char *name, const char *caption, std::vector<MenuItem> items)
 {
@@ -57,6 +63,7 @@ std::vector<Menu> MenuTable()
           Submenu("MZeichensatz", "&Zeichensatz",
                   {Radio("MZeichensatzAnsi", "&Windows (ANSI)", &TMain::MZeichensatzAnsiClick),
                    Radio("MZeichensatzOem", "&DOS (OEM 850)", &TMain::MZeichensatzOemClick),
+                   Radio("MZeichensatzUtf8", "&Unicode (UTF-8)", &TMain::MZeichensatzUtf8Click),
                    Separator("N7"),
                    {"MAlsAnsiLesen", "Als W&indows-Text lesen", {}, &TMain::MAlsAnsiLesenClick},
                    {"MAlsOemLesen", "Als D&OS-Text lesen", {}, &TMain::MAlsOemLesenClick}}),
@@ -80,10 +87,21 @@ std::vector<Menu> MenuTable()
           {"MGeheZuZeile", "&Gehe zu Zeile...", QKeySequence(Qt::CTRL | Qt::Key_G), &TMain::MGeheZuZeileClick},
           Separator("N6"),
           {"MBefehl", "&Befehl einfügen...", QKeySequence(Qt::CTRL | Qt::Key_B), &TMain::MBefehlClick}}},
+        {"Ansicht1", "&Ansicht",
+         {Check("MZeilennummern", "&Zeilennummern", &TMain::MZeilennummernClick),
+          Check("MFarbigeHervorhebung", "&Farbige Hervorhebung", &TMain::MFarbigeHervorhebungClick)}},
         {"Ausfhren1", "Aus&führen",
          {{"MPruefen", "&Batchdatei prüfen", QKeySequence(Qt::Key_F8), &TMain::MPruefenClick},
           {"MDebug", "Im &Debug-Modus starten", QKeySequence(Qt::Key_F7), &TMain::MDebugClick},
           {"MHaltepunkt", "&Haltepunkt ein/aus", QKeySequence(Qt::Key_F5), &TMain::MHaltepunktClick},
+          Separator("N10"),
+          // F7 and F9 belong to "Im Debug-Modus starten" and "Starten", which step and go
+          // on while a debug run goes: these show the keys in their text only.
+          {"MEinzelschritt", "Ein&zelschritt\tF7", {}, &TMain::MEinzelschrittClick},
+          {"MFortsetzen", "&Fortsetzen\tF9", {}, &TMain::MFortsetzenClick},
+          {"MBisEinfuegemarke", "Bis zur Einfüge&marke", QKeySequence(Qt::Key_F4), &TMain::MBisEinfuegemarkeClick},
+          {"MAbbrechen", "Debug-Lauf &abbrechen", QKeySequence(Qt::CTRL | Qt::Key_F2), &TMain::MAbbrechenClick},
+          Separator("N11"),
           {"MStarten", "&Starten", QKeySequence(Qt::Key_F9), &TMain::MStartenClick},
           Separator("N3"),
           {"MParameter", "&Parameter...", {}, &TMain::MParameterClick},
@@ -157,6 +175,8 @@ void AddMenuItems(TMain &main, QMenu &menu, const std::vector<MenuItem> &items)
                 action->setCheckable(true);
                 radios->addAction(action);
             }
+            if (item.check)
+                action->setCheckable(true);
         }
         action->setObjectName(QString::fromLatin1(item.name));
     }
@@ -175,6 +195,10 @@ void TMain::CreateMenus()
     }
     MZeichensatzAnsi = findChild<QAction *>(QStringLiteral("MZeichensatzAnsi"));
     MZeichensatzOem = findChild<QAction *>(QStringLiteral("MZeichensatzOem"));
+    MZeichensatzUtf8 = findChild<QAction *>(QStringLiteral("MZeichensatzUtf8"));
+    MZeilennummern = findChild<QAction *>(QStringLiteral("MZeilennummern"));
+    MFarbigeHervorhebung = findChild<QAction *>(QStringLiteral("MFarbigeHervorhebung"));
+    ApplyViewSettings();
 }
 
 void TMain::CreateMenuBarKey()

@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -38,6 +39,13 @@ const QString QuoteInDocumentFolder = QStringLiteral(
     "in diesem Ordner kann nicht gestartet werden, denn das Anführungszeichen würde den Dateinamen im "
     "Aufruf des Befehlsinterpreters beenden. Bitte benennen Sie den Ordner um, oder speichern Sie die "
     "Datei mit \"Speichern unter...\" in einem Ordner ohne Anführungszeichen im Pfad.");
+
+// %1: the document's name.
+const QString TooLargeToStep = QStringLiteral(
+    "%1 ist zu groß, um sie Zeile für Zeile auszuführen (höchstens 8 MB). „Starten“ (F9) führt sie aus.");
+// %1: the path of the user's DOSBox settings.
+const QString SettingsUnreadable =
+    QStringLiteral("Die DOSBox-Einstellungen %1 sind keine lesbare Datei; DOSBox startet ohne sie.");
 
 // The alternative interpreters may live in a folder of their own, looked in before PATH.
 QString InterpreterFolder()
@@ -66,6 +74,11 @@ std::vector<LaunchHint> LaunchHints()
 
 void ShowLaunchFailure(TMain &main, platform::LaunchResult result)
 {
+    // The run was never tried: a plain run would take the file.
+    if (result == platform::LaunchResult::TooLargeToStep) {
+        platform::ShowInformation(&main, TooLargeToStep.arg(DocumentName));
+        return;
+    }
     platform::ShowError(&main, LaunchFailed);
     for (const LaunchHint &hint : LaunchHints()) {
         if (hint.result == result) {
@@ -97,14 +110,19 @@ std::vector<std::size_t> Stops(const TEdit &edit)
 
 // Saves, then starts the interpreter on the document. A failed or cancelled save does not
 // stop the run: the save reports its own failure. A debug run that DOSBox's own shell
-// takes waits at the editor's stops and is followed in the panel "Ablauf".
-void RunDocument(TMain &main, bool debugRun)
+// takes waits at the stops (the editor's, unless given) and is followed in the panel
+// "Ablauf". A line to run to is where the run waits, whatever the stops.
+void RunDocument(TMain &main, bool debugRun, std::optional<std::size_t> toLine = std::nullopt)
 {
     main.TBSpeichernClick();
     platform::LaunchRequest request{Interpreter,      DocumentPath, StartParameter, InterpreterFolder(),
                                     debugRun,         CloseAfterRun, DocumentCharacterSet};
+    request.startedWithoutSettings = [&main](const QString &settingsFile) {
+        platform::ShowInformation(&main, SettingsUnreadable.arg(settingsFile));
+    };
     if (debugRun) {
-        request.stops = Stops(*main.Edit);
+        request.stops = toLine ? std::vector<std::size_t>{*toLine} : Stops(*main.Edit);
+        request.toLine = toLine.has_value();
         request.stepping = main.Ablauf->Follow();
     }
     RecordLaunch(request);
@@ -115,9 +133,37 @@ void RunDocument(TMain &main, bool debugRun)
 
 } // namespace
 
-void TMain::TBStartClick() { RunDocument(*this, false); }
+// While a debug run goes, its keys steer it: F7 steps and F9 goes on; no second run starts.
+void TMain::TBStartClick()
+{
+    if (Ablauf->LaufAktiv())
+        Ablauf->Fortsetzen();
+    else
+        RunDocument(*this, false);
+}
 
-void TMain::TBDebugClick() { RunDocument(*this, true); }
+void TMain::TBDebugClick()
+{
+    if (Ablauf->LaufAktiv())
+        Ablauf->Einzelschritt();
+    else
+        RunDocument(*this, true);
+}
+
+void TMain::MEinzelschrittClick() { TBDebugClick(); }
+
+void TMain::MFortsetzenClick() { Ablauf->Fortsetzen(); }
+
+// Without a run, a debug run starts that waits at the caret's line only.
+void TMain::MBisEinfuegemarkeClick()
+{
+    if (Ablauf->LaufAktiv())
+        Ablauf->BisZurEinfuegemarke();
+    else
+        RunDocument(*this, true, std::size_t(Edit->CaretLine()) + 1);
+}
+
+void TMain::MAbbrechenClick() { Ablauf->Abbrechen(); }
 
 void TMain::MPruefenClick() { Pruefergebnis->Pruefen(); }
 

@@ -103,8 +103,13 @@ void TMain::SetWindowTitle()
     setWindowTitle(title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
+// A close request while a file loads is answered once the load has ended.
 void TMain::closeEvent(QCloseEvent *event)
 {
+    if (WhenLoaded([this] { close(); })) {
+        event->ignore();
+        return;
+    }
     bool CanClose = true;
     FormCloseQuery(CanClose);
     event->setAccepted(CanClose);

@@ -2,14 +2,17 @@
 #pragma once
 // The main window: editor, menu bar, dockable toolbar, status bar and the routing of every
 // command. Its members are defined by topic: MainUnit.cpp (window, configuration, dialogs,
-// printing), MainMenus.cpp, MainDocument.cpp, MainRecovery.cpp, MainCharset.cpp,
-// MainSearch.cpp and MainRun.cpp.
+// printing), MainMenus.cpp, MainDocument.cpp, MainRecovery.cpp, MainDiskChange.cpp,
+// MainCharset.cpp, MainSearch.cpp, MainRun.cpp and MainView.cpp.
 #include <QMainWindow>
 #include <QString>
 
 #include "core/CodePage.h"
+#include "platform/SafeFile.h"
 #include "ui/ApplicationState.h"
 #include "ui/editor/EditUnit.h"
+
+#include <QList>
 
 #include <functional>
 #include <memory>
@@ -50,6 +53,10 @@ public:
     // The radio items of the submenu "Zeichensatz": the display of DocumentCharacterSet.
     QAction *MZeichensatzAnsi = nullptr;
     QAction *MZeichensatzOem = nullptr;
+    QAction *MZeichensatzUtf8 = nullptr;
+    // The check items of the menu "Ansicht" (MainView.cpp).
+    QAction *MZeilennummern = nullptr;
+    QAction *MFarbigeHervorhebung = nullptr;
 
     void FormCreate();
     void FormCloseQuery(bool &CanClose);
@@ -63,17 +70,23 @@ public:
     bool SaveText(const QString &path);
     // Reads the file into the editor in pieces; on any failure, or a load the user stops,
     // the document stays as it was. A file too large for the memory the system has free is
-    // refused before it is read, with a message of its own.
+    // refused before it is read, with a message of its own, which names the file named,
+    // where that is not path. While it loads, other opens and a close wait (WhenLoaded).
     enum class LoadOutcome { Loaded, Failed, Refused, Cancelled };
-    LoadOutcome LoadText(const QString &path);
+    LoadOutcome LoadText(const QString &path, const QString &named = QString());
     // The document is now this file: name, path and title, no unsaved changes, and the
-    // file's folder is the current folder.
+    // file's folder is the current folder. onDisk is the file as it was read, or, without
+    // it, as it is now.
     void AdoptFile(const QString &path);
+    void AdoptFile(const QString &path, const platform::FileStamp &onDisk);
     void MakeUntitled();
     void SaveFailed();
     bool IsUntitled() const { return DocumentName == UntitledName; }
-    // DocumentCharacterSet := set, shown by the radio items.
-    void AdoptCharacterSet(core::CharacterSet set);
+    // DocumentCharacterSet := set, shown by the radio items; DocumentByteOrderMark :=
+    // byteOrderMark.
+    void AdoptCharacterSet(core::CharacterSet set, bool byteOrderMark = false);
+    // The radio items check the item of DocumentCharacterSet.
+    void ShowCharacterSet();
 
     // Files named from outside: opened as Open opens the file its dialog returns, with
     // the same question first and the same messages.
@@ -91,6 +104,7 @@ public:
     void MSpeichernunterClick();
     void MZeichensatzAnsiClick();
     void MZeichensatzOemClick();
+    void MZeichensatzUtf8Click();
     void MAlsAnsiLesenClick();
     void MAlsOemLesenClick();
     void MDruckenClick();
@@ -107,10 +121,16 @@ public:
     void MErsetzenClick();
     void MGeheZuZeileClick();
     void MBefehlClick();
+    void MZeilennummernClick();
+    void MFarbigeHervorhebungClick();
     void MPruefenClick();
     void MDebugClick();
     void MHaltepunktClick();
     void MStartenClick();
+    void MEinzelschrittClick();
+    void MFortsetzenClick();
+    void MBisEinfuegemarkeClick();
+    void MAbbrechenClick();
     void MParameterClick();
     void MEinstellungenClick();
     void MHilfeClick();
@@ -133,6 +153,7 @@ public:
     void MenuBarKeyF10();
 
 protected:
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -156,8 +177,29 @@ private:
     void OpenFileChosenBy(const std::function<QString()> &chooseFile);
     void OpenChosenFileUnguarded(const QString &file);
     LoadOutcome LoadAndAdopt(const QString &file);
-    // Every save of the document's text, under its name or another.
-    bool WriteDocument(const QString &path);
+    // Every save of the document's text, under its name or another. Over the document's
+    // own file changed by another program, only after the user agrees.
+    SaveOutcome WriteDocument(const QString &path);
+
+    // The document's file on disk, changed by another program (MainDiskChange.cpp).
+    // What Tamrel read or wrote last, and the change it last told the user of.
+    platform::FileStamp KnownOnDisk;
+    std::optional<platform::FileStamp> ToldOnDisk;
+    bool CheckingDisk = false;
+    // Whether the document may be written over its file: unchanged on disk, gone, or the
+    // user agrees to overwrite the change.
+    bool MayOverwriteOnDisk();
+    // On activation: asks to read the changed file again, or tells that the change will be
+    // asked about at Save, or that the file is gone; once per change.
+    void CheckFileOnDisk();
+
+    // While a load runs the event loop, requests that would start another load or end the
+    // program wait here until it has ended.
+    bool Loading = false;
+    QList<std::function<void()>> AfterLoad;
+    // True when request was put off until the load has ended.
+    bool WhenLoaded(const std::function<void()> &request);
+    void RunPutOffRequests();
 
     // A recovery copy that an interrupted save left of the file to be opened, offered
     // before the file is opened (MainRecovery.cpp): how the open ended, or nothing when
@@ -174,6 +216,8 @@ private:
     void ConvertTo(core::CharacterSet set);
     void ReadAgainAs(core::CharacterSet set);
 
+    void ApplyViewSettings();
+    void RememberViewSettings();
     void CreateEditor();
     void CreateMenus();
     void CreateToolbar();

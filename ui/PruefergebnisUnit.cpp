@@ -37,6 +37,8 @@ TPruefergebnis::TPruefergebnis(QMainWindow *main, TEdit *edit)
     PruefListe->setAccessibleName(PanelTitle);
     PruefListe->setFocusPolicy(Qt::NoFocus);
     PruefListe->setUniformItemSizes(true);
+    // Beside the panel "Ablauf" neither is squeezed below four rows.
+    PruefListe->setMinimumHeight(PruefListe->fontMetrics().height() * 4 + 2 * PruefListe->frameWidth());
     setWidget(PruefListe);
     main->addDockWidget(Qt::BottomDockWidgetArea, this);
     hide();

@@ -15,6 +15,8 @@ void TEdit::ToggleStop(int line)
         Send(SCI_MARKERDELETE, unsigned(line), StopMarker);
     else
         Send(SCI_MARKERADD, unsigned(line), StopMarker);
+    if (StopsChanged)
+        StopsChanged();
 }
 
 std::vector<int> TEdit::MarkedLines(int marker) const
@@ -40,6 +42,69 @@ void TEdit::MarkWaitingLine(int line)
 }
 
 int TEdit::WaitingLine() const { return int(Send(SCI_MARKERNEXT, 0, 1 << WaitingLineMarker)); }
+
+void TEdit::MarkRunLines()
+{
+    Send(SCI_MARKERDELETEALL, RunLineMarker);
+    RunLineHandles.clear();
+    RunLineTexts.clear();
+    const int lines = int(Send(SCI_GETLINECOUNT));
+    RunLineHandles.reserve(size_t(lines));
+    for (int line = 0; line < lines; ++line) {
+        RunLineHandles.push_back(int(Send(SCI_MARKERADD, unsigned(line), RunLineMarker)));
+        RunLineTexts << LineText(line);
+    }
+}
+
+// A deleted line's mark joins the line before it (Scintilla keeps marks on the lines that
+// stay): of the run's lines that share a line now, the one whose text it still is, else
+// the first, stands for it.
+int TEdit::RunLineNow(std::size_t line) const
+{
+    if (line == 0 || line > RunLineHandles.size())
+        return -1;
+    const auto now = [this](std::size_t index) { return int(Send(SCI_MARKERLINEFROMHANDLE, unsigned(RunLineHandles[index]))); };
+    const std::size_t index = line - 1;
+    const int editorLine = now(index);
+    if (editorLine < 0)
+        return -1;
+    std::size_t first = index;
+    while (first > 0 && now(first - 1) == editorLine)
+        --first;
+    std::size_t last = index;
+    while (last + 1 < RunLineHandles.size() && now(last + 1) == editorLine)
+        ++last;
+    std::size_t standing = first;
+    const QString text = LineText(editorLine);
+    for (std::size_t i = first; i <= last; ++i) {
+        if (RunLineTexts[qsizetype(i)] == text) {
+            standing = i;
+            break;
+        }
+    }
+    if (standing != index)
+        return -1;
+    // Typing at the start of a line and then Enter leaves the mark on the typed line: the
+    // line's text may have moved below it, onto lines without a mark of their own.
+    if (RunLineTexts[qsizetype(index)] != text) {
+        const int lines = int(Send(SCI_GETLINECOUNT));
+        for (int below = editorLine + 1; below < lines && !(Send(SCI_MARKERGET, unsigned(below)) & (1 << RunLineMarker));
+             ++below) {
+            if (LineText(below) == RunLineTexts[qsizetype(index)])
+                return below;
+        }
+    }
+    return editorLine;
+}
+
+std::size_t TEdit::RunLineAt(int line) const
+{
+    for (std::size_t runLine = 1; runLine <= RunLineHandles.size(); ++runLine) {
+        if (RunLineNow(runLine) >= line)
+            return runLine;
+    }
+    return 0;
+}
 
 // Scrolls as far as the line needs, a third of the view from the top, and leaves the
 // caret where it is.

@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QStringDecoder>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -122,12 +123,20 @@ bool IsCommandChord(const QKeyEvent &event)
 
 } // namespace
 
+// A character beyond U+FFFF, two code units, becomes one "?".
 QString ToRepresentable(QString text, core::CharacterSet set)
 {
-    for (QChar &ch : text)
-        if (!core::IsRepresentable(set, ch.unicode()))
-            ch = QLatin1Char('?');
-    return text;
+    if (!HoldsUnrepresentable(text, set))
+        return text;
+    QString representable;
+    representable.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        representable += core::IsRepresentable(set, ch.unicode()) ? ch : QLatin1Char('?');
+    }
+    return representable;
 }
 
 bool HoldsUnrepresentable(const QString &text, core::CharacterSet set)
@@ -182,10 +191,19 @@ void TEdit::Configure()
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     UseOwnKeys();
-    ApplyFont();
-    ApplyColours();
+    ConfigureView();
+    ConfigureCatalogue();
+    ApplyLook();
     TrackScrollWidth();
     KeepCaretSteadyOnLongLines();
+}
+
+// The font, the colours and the margins' widths, again at every change of the view.
+void TEdit::ApplyLook()
+{
+    ApplyFont();
+    ApplyColours();
+    FitLineNumberMargin(true);
 }
 
 // The settings that belong to a document rather than to the view: a document made for
@@ -225,6 +243,7 @@ void TEdit::ApplyColours()
     setMarginsBackgroundColor(colours.color(QPalette::Active, QPalette::Window));
     // The current match: a box in the selection's colour under the text.
     SendScintilla(SCI_INDICSETFORE, CurrentMatchIndicator, colours.color(QPalette::Active, QPalette::Highlight));
+    ApplySyntaxColours(colours);
 }
 
 // A narrow symbol margin for the stops and the arrow only: the waiting line's background
@@ -238,6 +257,7 @@ void TEdit::ConfigureStopMargin()
     Send(SCI_MARKERDEFINE, StopMarker, SC_MARK_CIRCLE);
     Send(SCI_MARKERDEFINE, WaitingLineMarker, SC_MARK_BACKGROUND);
     Send(SCI_MARKERDEFINE, WaitingArrowMarker, SC_MARK_SHORTARROW);
+    Send(SCI_MARKERDEFINE, RunLineMarker, SC_MARK_EMPTY);
     SendScintilla(SCI_MARKERSETBACK, StopMarker, StopColour);
     SendScintilla(SCI_MARKERSETFORE, StopMarker, StopEdgeColour);
     SendScintilla(SCI_MARKERSETBACK, WaitingLineMarker, WaitingLineColour);
@@ -301,10 +321,12 @@ std::string_view TEdit::Utf8Text()
     return {text, size_t(Send(SCI_GETLENGTH))};
 }
 
+// A U+FEFF at the start is a character of the text: QString::fromUtf8 would drop it.
 QString TEdit::PlainText()
 {
     const std::string_view text = Utf8Text();
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 void TEdit::SetPlainText(const QString &text)
@@ -393,6 +415,10 @@ QString TEdit::LineText(int line) const
 
 void TEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (TakeCatalogueKey(*event)) {
+        event->accept();
+        return;
+    }
     // Tab inserts one tab, in place of any selection, even one of several lines.
     if (IsPlainTab(*event)) {
         SendScintilla(SCI_REPLACESEL, uintptr_t(0), "\t");
@@ -410,15 +436,33 @@ void TEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QString text = IsCommandChord(*event) ? QString() : ToRepresentable(event->text(), DocumentSet);
-    if (text == event->text()) {
+    const QList<uint> characters = text.toUcs4();
+    if (text == event->text() && text.size() <= 1) {
         QsciScintilla::keyPressEvent(event);
         return;
     }
-    QKeyEvent replaced(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                       event->nativeVirtualKey(), event->nativeModifiers(), text, event->isAutoRepeat(),
-                       ushort(event->count()));
-    QsciScintilla::keyPressEvent(&replaced);
-    event->setAccepted(replaced.isAccepted());
+    // Scintilla takes a key's text for one character (and throws on several that start
+    // beyond ASCII): several go in one by one. A key's character beyond U+FFFF it drops: it
+    // goes in as an input method's would.
+    const auto press = [this, event](const QString &typed) {
+        if (typed.size() > 1) {
+            QInputMethodEvent committed;
+            committed.setCommitString(typed);
+            QsciScintilla::inputMethodEvent(&committed);
+            return true;
+        }
+        QKeyEvent replaced(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                           event->nativeVirtualKey(), event->nativeModifiers(), typed, event->isAutoRepeat(),
+                           ushort(event->count()));
+        QsciScintilla::keyPressEvent(&replaced);
+        return replaced.isAccepted();
+    };
+    bool accepted = characters.isEmpty() && press(QString());
+    for (const uint character : characters) {
+        const char32_t c = character;
+        accepted = press(QString::fromUcs4(&c, 1)) || accepted;
+    }
+    event->setAccepted(accepted);
 }
 
 void TEdit::inputMethodEvent(QInputMethodEvent *event)

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The editor of the main window, on Scintilla: plain text, no lexer, kept as UTF-8. A
+// The editor of the main window, on Scintilla: plain text, kept as UTF-8 (the view may
+// number its lines and colour its batch syntax, see SetLineNumbers). A
 // character that the document's character set cannot hold becomes "?" as it is typed,
-// composed, pasted or dropped, so what the user sees is what is saved.
+// composed, pasted or dropped, so what the user sees is what is saved; UTF-8 holds every
+// character.
 #include <Qsci/qsciscintilla.h>
 #include <QString>
+#include <QStringList>
 
 #include "core/CodePage.h"
 
@@ -12,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-// The text with every character that set lacks replaced by "?".
+// The text with every character that set lacks replaced by "?", one for each character.
 QString ToRepresentable(QString text, core::CharacterSet set);
 bool HoldsUnrepresentable(const QString &text, core::CharacterSet set);
 
@@ -67,6 +70,19 @@ public:
     // modified mark.
     void MarkWaitingLine(int line);
     int WaitingLine() const; // -1: none
+    // Told when a stop is set or cleared.
+    std::function<void()> StopsChanged;
+
+    // The lines of a run: marks of no look, one on each line when a debug run starts,
+    // which move with their lines as the text is edited. A line is found by what it was
+    // then, not by its number; the text then decides between lines that an edit has
+    // joined. Gone with the text (New, Open, reading again).
+    void MarkRunLines();
+    // The run's line (from 1) as the editor has it now (from 0); -1 when it was deleted.
+    int RunLineNow(std::size_t line) const;
+    // The first of the run's lines (from 1) at the editor's line (from 0) or after it;
+    // 0 when none is.
+    std::size_t RunLineAt(int line) const;
 
     // Shows where the current match of a search is (from start to end, in bytes) while the
     // focus, and with it the selection, is in a dialog; one match at a time.
@@ -81,6 +97,22 @@ public:
     // and the context menu alike.
     void undo() override;
     void redo() override;
+
+    // What the menu "Ansicht" shows: the line numbers in a margin left of the stop margin,
+    // as wide as the largest number needs, and colours for the batch syntax, readable on
+    // a light and a dark window colour. Neither touches the text, the undo history or the
+    // modified mark (EditMargins.cpp, EditLexer.cpp).
+    void SetLineNumbers(bool shown);
+    bool ShowsLineNumbers() const { return LineNumbersShown; }
+    void SetSyntaxColours(bool shown);
+    bool ShowsSyntaxColours() const { return SyntaxColoursShown; }
+    static constexpr int LineNumberMargin = 0;
+
+    // The catalogue where the user types (EditCompletion.cpp): Strg+Leertaste lists the
+    // entries that fit the command at the caret, with the selected entry's help beside
+    // the list; a mouse pause over a command of the catalogue shows its help.
+    void ShowCatalogue();
+    QWidget *CatalogueHelp() const;
 
     // Called with a local file dropped onto the editor, from the drop handler.
     std::function<void(const QString &)> FileDropped;
@@ -121,8 +153,10 @@ private:
     static constexpr int StopMarker = 0;
     static constexpr int WaitingLineMarker = 1;  // the line's background, across the whole width
     static constexpr int WaitingArrowMarker = 2; // the arrow in the margin
+    static constexpr int RunLineMarker = 3;      // a run's lines, not shown
 
     void Configure();
+    void ApplyLook();
     void ApplyDocumentSettings();
     void ApplyFont();
     void ApplyColours();
@@ -141,7 +175,20 @@ private:
     void ScheduleLargeTextChange();
     long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const;
 
+    void ConfigureView();
+    void FitLineNumberMargin(bool always = false);
+    void ApplySyntaxColours(const QPalette &colours);
+    void StyleNeeded(long position);
+    void ConfigureCatalogue();
+    bool TakeCatalogueKey(const QKeyEvent &event);
+    void InsertCatalogueEntry();
+    void FollowCatalogueSelection();
+    void HideCatalogueHelp();
+    void ShowCommandHelpAt(long position, int x, int y);
+
     const core::CharacterSet &DocumentSet;
+    std::vector<int> RunLineHandles; // of the run's lines, from its first
+    QStringList RunLineTexts;
     bool ForcedModified = false;
     bool ScrollWidthPending = false;
     size_t WidestColumns = 0; // of the text's widest line
@@ -158,4 +205,11 @@ private:
     long PreviousCaret = 0;
     long PreviousFirstLine = 0;
     long PreviousXOffset = 0;
+    // The view's choices, and the catalogue's list while it shows.
+    bool LineNumbersShown = false;
+    bool SyntaxColoursShown = false;
+    int LineNumberDigits = -1;
+    QWidget *CatalogueHelpBox = nullptr;
+    std::vector<size_t> CatalogueShown; // the entries in the list, in its order
+    long CatalogueStart = -1;           // where the text the entry replaces starts
 };
