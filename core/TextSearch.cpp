@@ -10,8 +10,10 @@ namespace core {
 
 namespace {
 
-// The letters of both sets come from Latin-1 and Latin Extended-A: below this every
-// character has its entry in a set's table of folding, above it every character is itself.
+// The letters of both eight-bit sets come from Latin-1 and Latin Extended-A: below this
+// every character has its entry in a set's table of folding, above it every character is
+// itself (in UTF-8 documents too, which may hold any letter: Greek or Cyrillic letters
+// would need their pairs added here).
 constexpr char32_t FoldedRange = 0x180;
 using FoldTable = std::array<char32_t, FoldedRange>;
 
@@ -61,6 +63,7 @@ const FoldTable &FoldTableOf(CharacterSet set)
     static const SetFolding foldings[] = {
         {CharacterSet::Ansi, MakeFoldTable(CharacterSet::Ansi)},
         {CharacterSet::Oem850, MakeFoldTable(CharacterSet::Oem850)},
+        {CharacterSet::Utf8, MakeFoldTable(CharacterSet::Utf8)},
     };
     const auto row = std::find_if(std::begin(foldings), std::end(foldings),
                                   [set](const SetFolding &folding) { return folding.Set == set; });
