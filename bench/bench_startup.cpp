@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time: from process start until the main window is first shown, for Tamrel
-// and for a minimal Qt window program, each started afresh several times.
+// and for a minimal Qt window program (a main window with a menu, a text widget and a
+// status bar, as an editor's first window has them), each started afresh several times.
 // Usage: bench_startup [runs]   (run under xvfb-run for a real X server)
 #include "bench/BenchFigures.h"
 #include "ui/MainUnit.h"
@@ -10,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -46,12 +50,15 @@ public:
     }
 };
 
-int RunChild(int argc, char **argv, bool minimal)
+int RunChild(int argc, char **argv, bool minimal, FormsOrder order)
 {
     QApplication app(argc, argv);
     ExposeWatch watch;
     if (minimal) {
         QMainWindow window;
+        window.menuBar()->addMenu(QStringLiteral("&Datei"))->addAction(QStringLiteral("&Neu"));
+        window.setCentralWidget(new QPlainTextEdit(&window));
+        window.statusBar();
         window.resize(515, 396);
         app.installEventFilter(&watch);
         window.show();
@@ -59,7 +66,7 @@ int RunChild(int argc, char **argv, bool minimal)
     }
     InitialiseApplication(app);
     app.installEventFilter(&watch);
-    CreateForms();
+    CreateForms(order);
     const int result = app.exec();
     Main->Edit->SetModified(false);
     DestroyForms();
@@ -80,8 +87,12 @@ double TimeOneStart(const QString &self, const QString &mode)
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && (qstrcmp(argv[1], "--minimal") == 0 || qstrcmp(argv[1], "--tamrel") == 0))
-        return RunChild(argc, argv, qstrcmp(argv[1], "--minimal") == 0);
+    if (argc > 1 && qstrcmp(argv[1], "--minimal") == 0)
+        return RunChild(argc, argv, true, FormsOrder::AllAtOnce);
+    if (argc > 1 && qstrcmp(argv[1], "--tamrel") == 0)
+        return RunChild(argc, argv, false, FormsOrder::DialogsAfterFirstPaint);
+    if (argc > 1 && qstrcmp(argv[1], "--tamrel-all-at-once") == 0)
+        return RunChild(argc, argv, false, FormsOrder::AllAtOnce);
 
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     QTemporaryDir config;
@@ -92,15 +103,17 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     const QString self = QString::fromLocal8Bit(argv[0]);
 
-    std::vector<double> minimal, tamrel;
-    for (int i = 0; i < runs; ++i) { // interleaved, so that both see the same machine
+    std::vector<double> minimal, tamrel, allAtOnce;
+    for (int i = 0; i < runs; ++i) { // interleaved, so that all see the same machine
         minimal.push_back(TimeOneStart(self, QStringLiteral("--minimal")));
         tamrel.push_back(TimeOneStart(self, QStringLiteral("--tamrel")));
+        allAtOnce.push_back(TimeOneStart(self, QStringLiteral("--tamrel-all-at-once")));
     }
-    const double m = Median(minimal), t = Median(tamrel);
+    const double m = Median(minimal), t = Median(tamrel), a = Median(allAtOnce);
     std::printf("platform: %s, runs: %d\n", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData(), runs);
     std::printf("minimal Qt window: median %.1f ms until shown\n", m);
     std::printf("Tamrel main window: median %.1f ms until shown\n", t);
-    std::printf("ratio: %.2f (goal: at most 1.3)\n", t / m);
+    std::printf("ratio: %.2f (goal: at most 1.10)\n", t / m);
+    std::printf("Tamrel with the dialogs made before the first paint: median %.1f ms, ratio %.2f\n", a, a / m);
     return 0;
 }

@@ -26,7 +26,8 @@ set(TAMREL_CORE_SOURCES
   core/PrintLayout.cpp core/PrintLayout.h
   core/StartArguments.cpp core/StartArguments.h
   core/SteppingCopy.cpp core/SteppingCopy.h
-  core/SteppingVariables.cpp core/SteppingVariables.h)
+  core/SteppingVariables.cpp core/SteppingVariables.h
+  core/TextSearch.cpp core/TextSearch.h)
 list(TRANSFORM TAMREL_CORE_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/../)
 
 # core/ as a library of its own: no Qt is linked, so no Qt header can be included there.

@@ -169,6 +169,8 @@ private slots:
     void tabStopsOnTheCharacterGrid_data();
     void tabStopsOnTheCharacterGrid();
     void longLinesDoNotWrap();
+    void caretInViewAtTheEndOfALongLine_data();
+    void caretInViewAtTheEndOfALongLine();
     void scrollBarsComeAndGo_data();
     void scrollBarsComeAndGo();
     void enteredTextIsFiltered_data();
@@ -268,6 +270,45 @@ void EditorTest::longLinesDoNotWrap()
     QCOMPARE(Main->Edit->lines(), 2);
     QCOMPARE(Send(Sci::SCI_WRAPCOUNT, 0), 1L);
     QCOMPARE(PointAt(2001).y() - PointAt(0).y(), LineHeight());
+}
+
+// Ctrl+End, Left and five letters on a long line: the text as typed, and the caret and the
+// letters in view, however far the line reaches (the scroll width follows the font's real
+// advance, which under a 96 dpi screen is no whole number of pixels).
+void EditorTest::caretInViewAtTheEndOfALongLine_data()
+{
+    QTest::addColumn<int>("characters");
+    QTest::newRow("1,000 characters") << 1000;
+    QTest::newRow("1,200,000 characters, a large text") << 1200000;
+}
+
+void EditorTest::caretInViewAtTheEndOfALongLine()
+{
+    QFETCH(int, characters);
+    QString line;
+    for (int i = 0; i < characters; ++i)
+        line += QChar(u'A' + i % 26);
+    const QString path = Folder + QStringLiteral("/LANG.BAT");
+    testsupport::WriteFile(path, line.toLatin1());
+    Main->OpenNamedFile(path);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    Main->Edit->setFocus();
+    const auto caretInView = [] {
+        const int x = PointAt(testsupport::Caret()).x();
+        return x >= 0 && x < Main->Edit->viewport()->width();
+    };
+    PressKey(Qt::Key_End, Qt::ControlModifier);
+    QApplication::processEvents();
+    QVERIFY(caretInView());
+    PressKey(Qt::Key_Left);
+    for (const QChar letter : QStringLiteral("abcde"))
+        PressKey(Qt::Key_unknown, Qt::NoModifier, letter);
+    QTest::qWait(50); // what a large text tells of the change comes from the event loop
+    QCOMPARE(Text(), line.chopped(1) + QStringLiteral("abcde") + line.right(1));
+    QCOMPARE(testsupport::Caret(), characters + 4);
+    QVERIFY2(caretInView(), qPrintable(QString::number(PointAt(testsupport::Caret()).x())));
+    // The letters typed are in view too.
+    QVERIFY(PointAt(characters - 1).x() >= 0);
 }
 
 // Each scroll bar shows while the text is wider or longer than the view, and goes when it

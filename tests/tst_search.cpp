@@ -8,9 +8,15 @@
 #include "ui/MainUnit.h"
 #include "ui/PruefergebnisUnit.h"
 #include "ui/SuchenDlgUnit.h"
+#include "ui/WrapNotice.h"
 #include "ui/ZeileDlgUnit.h"
+#include "core/TextSearch.h"
+#include "platform/SystemMemory.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -51,10 +57,10 @@ QString NotFound(const QString &text) { return QStringLiteral("Information: „%
 
 bool KeyboardInEditor() { return Main->isActiveWindow() && QApplication::focusWidget() == Main->Edit; }
 
-// The document is a saved file of this text (lines end in "\n"), the caret at caret.
+// The document is a saved file of this text in ANSI (lines end in "\n"), the caret at caret.
 void UseText(const QString &text, int caret = 0)
 {
-    QByteArray bytes = text.toLatin1();
+    QByteArray bytes = QByteArray::fromStdString(core::Utf8ToAnsi(text.toUtf8().toStdString()));
     bytes.replace("\n", "\r\n");
     testsupport::UseSavedDocument(testsupport::NewScratchFolder() + QStringLiteral("/TEST.BAT"), bytes);
     testsupport::PlaceCaret(caret);
@@ -148,6 +154,13 @@ private slots:
     void replaceAll();
     void goToLine_data();
     void goToLine();
+    void caseFoldingOfEverySet_data();
+    void caseFoldingOfEverySet();
+    void wrapNotice();
+    void foundLineKeepsLinesBelow();
+    void longTextsKeptWhole();
+    void replaceAllWithinMemory_data();
+    void replaceAllWithinMemory();
 };
 
 void SearchTest::init()
@@ -187,12 +200,24 @@ void SearchTest::find_data()
     QTest::newRow("a match around the caret comes last") << echoes << 2 << "ECHO a" << false << false << 0 << 6;
     QTest::newRow("case ignored") << echoes << 0 << "echo b" << false << false << 7 << 6;
     QTest::newRow("umlauts, case ignored") << "ECHO öl\nECHO ÖL\n" << 1 << "öl" << false << false << 5 << 2;
+    QTest::newRow("umlauts, case ignored, after the lower-case match") << "ECHO öl\nECHO ÖL\n" << 8 << "öl" << false << false
+                                                                      << 13 << 2;
+    QTest::newRow("capitals searched, small letters found") << "ECHO ÖL\nECHO öl\n" << 8 << "ÖL" << false << false << 13 << 2;
+    QTest::newRow("ß stays ß, never SS") << "SET größe=1\nSET GRÖSSE=2\nSET GRÖßE=3\n" << 12 << "größe" << false << false
+                                         << 29 << 5;
+    QTest::newRow("accents, case ignored") << "ECHO é\nECHO É\n" << 7 << "é" << false << false << 12 << 1;
+    QTest::newRow("Ÿ and ÿ in ANSI") << "ECHO ÿ\nECHO Ÿ\n" << 7 << "ÿ" << false << false << 12 << 1;
+    QTest::newRow("umlauts, case matched") << "ECHO ÖL\nECHO öl\n" << 0 << "öl" << true << false << 13 << 2;
     QTest::newRow("counted in characters") << "REM äöü ECHO\n" << 0 << "ECHO" << false << false << 8 << 4;
     QTest::newRow("case matched") << "ECHO a\necho b\n" << 0 << "echo" << true << false << 7 << 4;
     QTest::newRow("case matched, none") << "ECHO a\n" << 0 << "echo" << true << false << -1 << 0;
     QTest::newRow("part of a word") << "GOTO ENDE\n:END\n" << 0 << "END" << false << false << 5 << 3;
     QTest::newRow("whole words") << "GOTO ENDE\n:END\n" << 0 << "END" << false << true << 11 << 3;
     QTest::newRow("whole words, none") << "GOTO ENDE\n" << 0 << "END" << false << true << -1 << 0;
+    QTest::newRow("whole words, an umlaut is a word character") << "SET GRÖSSE=1\nSET GR=2\n" << 0 << "GR" << false << true
+                                                                << 17 << 2;
+    QTest::newRow("whole words, from punctuation") << "SET A=1\nECHO %A% ist gesetzt\n" << 0 << "%A%" << false << true << 13 << 3;
+    QTest::newRow("whole words, punctuation runs on") << "ECHO %A%=1\n" << 0 << "%A%" << false << true << -1 << 0;
     QTest::newRow("none") << echoes << 3 << "GOTO" << false << false << -1 << 0;
     QTest::newRow("empty document") << "" << 0 << "GOTO" << false << false << -1 << 0;
 }
@@ -548,6 +573,210 @@ void SearchTest::goToLine()
     const long shown = Main->Edit->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
     QVERIFY2(first <= line - 1 && line - 1 < first + shown, qPrintable(QStringLiteral("%1 %2").arg(first).arg(shown)));
     QVERIFY(!Main->Edit->IsModified());
+}
+
+// Case-blind, every character of a set is its simple lower-case mapping where the set has
+// that too, else itself: as Qt's case mapping has it, with ß, ı and µ themselves.
+void SearchTest::caseFoldingOfEverySet_data()
+{
+    QTest::addColumn<int>("set");
+    QTest::newRow("ANSI") << int(core::CharacterSet::Ansi);
+    QTest::newRow("DOS") << int(core::CharacterSet::Oem850);
+}
+
+void SearchTest::caseFoldingOfEverySet()
+{
+    QFETCH(int, set);
+    const auto characterSet = core::CharacterSet(set);
+    int folded = 0;
+    for (int byte = 0; byte < 256; ++byte) {
+        const char16_t ch = core::ByteToUnicode(characterSet, static_cast<unsigned char>(byte));
+        const char16_t lower = QChar(ch).toLower().unicode();
+        const char16_t expected = core::IsRepresentable(characterSet, lower) ? lower : ch;
+        QCOMPARE(int(core::FoldCase(characterSet, ch)), int(expected));
+        folded += expected != ch;
+    }
+    QVERIFY(folded > 26); // more than ASCII's letters
+    QCOMPARE(int(core::FoldCase(characterSet, u'ß')), int(u'ß'));
+}
+
+// A search that goes on from the start says so beside the found line, without a box and
+// with the keyboard left where it is; one that finds a match below says nothing.
+void SearchTest::wrapNotice()
+{
+    UseText(QStringLiteral("ECHO a\nREM b\nECHO c\n"));
+    const auto noticeNearLine = [] {
+        auto *label = Main->Edit->viewport()->findChild<QLabel *>(QStringLiteral("WrapNotice"));
+        return label && label->isVisible() && label->text() == QStringLiteral("Suche am Anfang fortgesetzt.");
+    };
+    SearchByDialog(QStringLiteral("echo"));
+    QCOMPARE(Selection(), qMakePair(0, 4));
+    QTest::keyClick(Main->Edit, Qt::Key_F3);
+    QCOMPARE(Selection(), qMakePair(13, 17));
+    QVERIFY(!noticeNearLine());
+    QTest::keyClick(Main->Edit, Qt::Key_F3);
+    QCOMPARE(Selection(), qMakePair(0, 4));
+    QVERIFY(noticeNearLine());
+    QVERIFY(KeyboardInEditor());
+    QCOMPARE(Boxes, QStringList());
+    QVERIFY(Main->statusBar()->currentMessage().isEmpty());
+    // Near the found line: just below it.
+    auto *label = Main->Edit->viewport()->findChild<QLabel *>(QStringLiteral("WrapNotice"));
+    QCOMPARE(label->y(), int(Main->Edit->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL)));
+    // Typing goes on into the editor meanwhile; after two seconds the notice is gone.
+    QTest::keyClick(Main->Edit, Qt::Key_Right);
+    QTest::keyClicks(Main->Edit, QStringLiteral("x"));
+    QCOMPARE(testsupport::LineText(0), QStringLiteral("ECHOx a"));
+    QTRY_VERIFY_WITH_TIMEOUT(!noticeNearLine(), 3000);
+    // The next search that finds a match below takes a notice still shown away.
+    testsupport::PlaceCaret(15);
+    QTest::keyClick(Main->Edit, Qt::Key_F3);
+    QVERIFY(noticeNearLine());
+    QTest::keyClick(Main->Edit, Qt::Key_F3);
+    QCOMPARE(Selection(), qMakePair(14, 18));
+    QVERIFY(!noticeNearLine());
+
+    // In the replace dialog, the notice is the dialog's own line while it is open.
+    testsupport::PlaceCaret(15);
+    WithDialog(QKeySequence(Qt::CTRL | Qt::Key_H), [&](QDialog *dialog) {
+        testsupport::PressKey(dialog, Qt::Key_Return);
+        QCOMPARE(Selection(), qMakePair(0, 4));
+        QCOMPARE(ErsetzenDlg->LHinweis->text(), QStringLiteral("Suche am Anfang fortgesetzt."));
+        QCOMPARE(QApplication::focusWidget(), ErsetzenDlg->ESuchen);
+        QVERIFY(!noticeNearLine());
+        testsupport::PressKey(dialog, Qt::Key_Return);
+        QCOMPARE(Selection(), qMakePair(14, 18));
+        QVERIFY(ErsetzenDlg->LHinweis->text().isEmpty());
+        testsupport::PressKey(dialog, Qt::Key_Return);
+        QCOMPARE(ErsetzenDlg->LHinweis->text(), QStringLiteral("Suche am Anfang fortgesetzt."));
+        QTRY_VERIFY_WITH_TIMEOUT(ErsetzenDlg->LHinweis->text().isEmpty(), 3000);
+        QVERIFY(dialog->isVisible());
+        testsupport::PressKey(dialog, Qt::Key_Escape);
+    });
+    QCOMPARE(Boxes, QStringList());
+    QVERIFY(Main->statusBar()->currentMessage().isEmpty());
+}
+
+// A match far below the view is scrolled up from the last row, two lines below it showing;
+// a match on the text's last line is on the last row when nothing follows.
+void SearchTest::foundLineKeepsLinesBelow()
+{
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += i == 100 || i == 299 ? QStringLiteral("GOTO ZIEL\n") : QStringLiteral("ECHO %1\n").arg(i);
+    UseText(text.chopped(1));
+    TEdit *edit = Main->Edit;
+    const auto lastShownLine = [edit] {
+        return edit->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE)
+               + edit->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN) - 1;
+    };
+    SearchByDialog(QStringLiteral("ZIEL"));
+    QCOMPARE(Main->Edit->CaretLine(), 100);
+    QVERIFY2(lastShownLine() >= 102, qPrintable(QString::number(lastShownLine())));
+    QVERIFY(edit->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE) <= 100);
+    // The line just below the view: the same.
+    edit->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 0UL);
+    testsupport::PlaceCaret(0);
+    edit->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE,
+                        static_cast<unsigned long>(100 - edit->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN) + 1));
+    QCOMPARE(lastShownLine(), 100L);
+    QTest::keyClick(Main->Edit, Qt::Key_F3);
+    QCOMPARE(Main->Edit->CaretLine(), 100);
+    QVERIFY(lastShownLine() >= 102);
+    QTest::keyClick(Main->Edit, Qt::Key_F3);
+    QCOMPARE(Main->Edit->CaretLine(), 299);
+    QCOMPARE(lastShownLine(), 299L);
+}
+
+// Texts longer than a line field's own limit of 32,767 characters, pasted into the fields,
+// are searched and replaced whole.
+void SearchTest::longTextsKeptWhole()
+{
+    QString longText;
+    for (int i = 0; longText.size() < 40000; ++i)
+        longText += QStringLiteral("ECHO %1 ").arg(i);
+    UseText(QStringLiteral("REM\n") + longText + QStringLiteral("\n"));
+    QApplication::clipboard()->setText(longText);
+    WithDialog(QKeySequence(Qt::CTRL | Qt::Key_F), [&](QDialog *dialog) {
+        QTest::keyClick(SuchenDlg->ESuchen, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(SuchenDlg->ESuchen->text(), longText);
+        testsupport::PressKey(dialog, Qt::Key_Return);
+    });
+    QTRY_VERIFY(KeyboardInEditor());
+    QCOMPARE(LastSearch.Text, longText);
+    QCOMPARE(Selection(), qMakePair(4, 4 + int(longText.size())));
+    WithDialog(QKeySequence(Qt::CTRL | Qt::Key_H), [&](QDialog *dialog) {
+        QCOMPARE(ErsetzenDlg->ESuchen->text(), longText);
+        ErsetzenDlg->EErsetzen->setFocus();
+        QTest::keyClick(ErsetzenDlg->EErsetzen, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(ErsetzenDlg->EErsetzen->text(), longText);
+        testsupport::PressKey(dialog, Qt::Key_Escape);
+    });
+    QTRY_VERIFY(KeyboardInEditor());
+    QCOMPARE(LastReplacement, QString()); // Escape keeps nothing
+}
+
+// "Alle ersetzen" knows the text's new size first: one that does not fit into the memory
+// free or into the editor is refused whole, with the figures; one that fits is replaced
+// whole, however long the replacement.
+void SearchTest::replaceAllWithinMemory_data()
+{
+    QTest::addColumn<int>("lines");       // of "ECHO x", each with one match of "x"
+    QTest::addColumn<int>("freeMb");      // as the system tells it
+    QTest::addColumn<QString>("refused"); // the error box's text as a pattern; empty: replaced
+    QTest::newRow("100 KB replacement kept whole") << 3 << 4096 << "";
+    QTest::newRow("more than the memory free")
+        << 200 << 16 << "Alle ersetzen braucht etwa (\\d+) MB Arbeitsspeicher, frei sind 16 MB\\. Es wurde nichts ersetzt\\.";
+    // 22,000 times 100 KB: 2,252,932,000 bytes, 2,149 MB.
+    QTest::newRow("more than the editor holds")
+        << 22000 << 1000000
+        << "Alle ersetzen ergäbe etwa 2\\.149 MB Text, der Editor fasst höchstens 2\\.048 MB\\. Es wurde nichts ersetzt\\.";
+}
+
+void SearchTest::replaceAllWithinMemory()
+{
+    QFETCH(int, lines);
+    QFETCH(int, freeMb);
+    QFETCH(QString, refused);
+    QString replacement;
+    for (int i = 0; replacement.size() < 102400; ++i)
+        replacement += QStringLiteral("ECHO Zeile %1 ").arg(i);
+    replacement.truncate(102400);
+    const QString text = QStringLiteral("ECHO x\n").repeated(lines);
+    UseText(text);
+    platform::AvailableMemoryNow = [freeMb]() -> std::optional<qint64> { return qint64(freeMb) * 1024 * 1024; };
+    const auto systemMemory = qScopeGuard([] { platform::AvailableMemoryNow = platform::AvailableMemory; });
+    QApplication::clipboard()->setText(replacement);
+    WithDialog(QKeySequence(Qt::CTRL | Qt::Key_H), [&](QDialog *dialog) {
+        TypeIntoFocus(dialog, QStringLiteral("x"));
+        ErsetzenDlg->EErsetzen->setFocus();
+        QTest::keyClick(ErsetzenDlg->EErsetzen, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(ErsetzenDlg->EErsetzen->text(), replacement);
+        testsupport::PressKey(dialog, Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(Boxes.size(), 1);
+        QVERIFY(dialog->isVisible());
+        QTest::mouseClick(ErsetzenDlg->BSchliessen, Qt::LeftButton);
+    });
+    QTRY_VERIFY(KeyboardInEditor());
+    if (refused.isEmpty()) {
+        QCOMPARE(Boxes, QStringList{QStringLiteral("Information: %1 Stellen ersetzt.").arg(lines)});
+        QString expected = text;
+        expected.replace(QLatin1Char('x'), replacement);
+        QCOMPARE(Main->Edit->PlainText(), expected);
+        QVERIFY(Main->Edit->IsModified());
+        Main->MRueckgaengigClick();
+        QCOMPARE(Main->Edit->PlainText(), text);
+        return;
+    }
+    QVERIFY2(Boxes.value(0).startsWith(QStringLiteral("Fehler: ")), qPrintable(Boxes.value(0)));
+    const QRegularExpressionMatch match =
+        QRegularExpression(QRegularExpression::anchoredPattern(refused)).match(Boxes.value(0).mid(8));
+    QVERIFY2(match.hasMatch(), qPrintable(Boxes.value(0)));
+    if (match.lastCapturedIndex() >= 1)
+        QVERIFY(match.captured(1).toInt() > freeMb);
+    QCOMPARE(Main->Edit->PlainText(), text);
+    QVERIFY(!Main->Edit->IsModified());
+    QVERIFY(!Main->Edit->isUndoAvailable());
 }
 
 TAMREL_TEST_MAIN(SearchTest)

@@ -10,3 +10,10 @@ inline constexpr qint64 LoadPieceBytes = qint64(4) * 1024 * 1024;
 // Why a file of that size is not read, in German with the figures, or an empty text when
 // it may be read. name is the file's name as the message shows it.
 QString DocumentSizeRefusal(const QString &name, qint64 size);
+
+// Why "Alle ersetzen" does not run on a text of textBytes that it would make newBytes long,
+// with changedBytes removed and inserted in all (the undo history keeps both), in German
+// with the figures; an empty text when it may run.
+QString ReplaceAllRefusal(qint64 textBytes, qint64 newBytes, qint64 changedBytes);
+// The same message where memory ran out all the same.
+QString ReplaceAllFailure(qint64 textBytes, qint64 newBytes, qint64 changedBytes);

@@ -5,6 +5,7 @@
 #include "platform/MessageBoxes.h"
 #include "ui/ApplicationState.h"
 #include "ui/editor/EditSearch.h"
+#include "ui/WrapNotice.h"
 #include "ui/editor/EditUnit.h"
 
 #include <QCheckBox>
@@ -46,6 +47,11 @@ TErsetzenDlg::TErsetzenDlg(QWidget *parent, TEdit *edit) : QDialog(parent), Edit
     platform::PlaceControl(*CBGross, "CBGross", GrossText, QRect(8, 70, 262, 20));
     CBWort = new QCheckBox(WortText, this);
     platform::PlaceControl(*CBWort, "CBWort", WortText, QRect(8, 92, 262, 20));
+    LHinweis = new QLabel(this);
+    LHinweis->setObjectName(QStringLiteral("LHinweis"));
+    LHinweis->setGeometry(QRect(8, 113, 262, 14));
+    ESuchen->setMaxLength(SearchTextLimit);
+    EErsetzen->setMaxLength(SearchTextLimit);
 
     BWeitersuchen = new QPushButton(WeitersuchenText, this);
     platform::PlaceControl(*BWeitersuchen, "BWeitersuchen", WeitersuchenText, QRect(280, 8, 88, 25));
@@ -61,7 +67,11 @@ TErsetzenDlg::TErsetzenDlg(QWidget *parent, TEdit *edit) : QDialog(parent), Edit
     connect(BAlleErsetzen, &QPushButton::clicked, this, &TErsetzenDlg::BAlleErsetzenClick);
     connect(BSchliessen, &QPushButton::clicked, this, &TErsetzenDlg::BSchliessenClick);
     // However the dialog closes, the editor shows no current match behind it any more.
-    connect(this, &QDialog::finished, this, [this] { ShowCurrentMatch(std::nullopt); });
+    connect(this, &QDialog::finished, this, [this] {
+        ShowCurrentMatch(std::nullopt);
+        if (WrapNotice && WrapNotice->Shown() == LHinweis)
+            WrapNotice->Hide();
+    });
 }
 
 void TErsetzenDlg::Prepare()
@@ -92,6 +102,7 @@ bool TErsetzenDlg::TakeFields()
 void TErsetzenDlg::FindNextMatch()
 {
     ShowCurrentMatch(std::nullopt);
+    WrapNotice->Hide();
     const std::optional<SearchMatch> match = FindNext(*Edit, LastSearch);
     if (!match) {
         platform::ShowInformation(this, NotFoundText(LastSearch.Text));
@@ -100,6 +111,8 @@ void TErsetzenDlg::FindNextMatch()
     SelectMatch(*Edit, *match);
     ShowCurrentMatch(match);
     KeepMatchInSight();
+    if (match->Wrapped)
+        WrapNotice->ShowIn(LHinweis);
 }
 
 void TErsetzenDlg::ShowCurrentMatch(const std::optional<SearchMatch> &match)
@@ -136,8 +149,9 @@ void TErsetzenDlg::KeepMatchInSight()
     const long firstLine = Edit->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
     const int rowBelow = (dialog.bottom() + 1 - view.top() + lineHeight - 1) / lineHeight;
     const int rowAbove = (dialog.top() - view.top()) / lineHeight - 1;
+    const int linesBelow = LinesKeptBelow(*Edit, int(line));
     for (const int row : {rowBelow, rowAbove}) {
-        if (row < 0 || (row + 1) * lineHeight > view.height() || line < row)
+        if (row < 0 || (row + 1 + linesBelow) * lineHeight > view.height() || line < row)
             continue;
         Edit->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<unsigned long>(line - row));
         if (!hidden())
@@ -176,8 +190,12 @@ void TErsetzenDlg::BAlleErsetzenClick()
     if (!TakeFields())
         return;
     Edit->ClearCurrentMatch();
-    const std::size_t count = ReplaceAll(*Edit, LastSearch, LastReplacement);
-    platform::ShowInformation(this, ReplacedText(count));
+    WrapNotice->Hide();
+    const ReplaceAllOutcome outcome = ReplaceAll(*Edit, LastSearch, LastReplacement);
+    if (!outcome.Refusal.isEmpty())
+        platform::ShowError(this, outcome.Refusal);
+    else
+        platform::ShowInformation(this, ReplacedText(outcome.Count));
 }
 
 // Escape and the close box reject the dialog the same way.

@@ -29,6 +29,7 @@ public:
     QLineEdit *EErsetzen = nullptr;
     QCheckBox *CBGross = nullptr; // "&Groß-/Kleinschreibung beachten"
     QCheckBox *CBWort = nullptr;  // "&Nur ganze Wörter"
+    QLabel *LHinweis = nullptr;   // where a search that went on from the start says so
     QPushButton *BWeitersuchen = nullptr; // default
     QPushButton *BErsetzen = nullptr;
     QPushButton *BAlleErsetzen = nullptr;

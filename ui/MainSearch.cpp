@@ -9,6 +9,7 @@
 #include "ui/editor/EditSearch.h"
 #include "ui/ErsetzenDlgUnit.h"
 #include "ui/SuchenDlgUnit.h"
+#include "ui/WrapNotice.h"
 #include "ui/ZeileDlgUnit.h"
 
 namespace {
@@ -51,8 +52,11 @@ void TMain::MWeitersuchenClick()
 
 void TMain::SearchAgain()
 {
+    WrapNotice->Hide();
     if (const std::optional<SearchMatch> match = FindNext(*Edit, LastSearch)) {
         SelectMatch(*Edit, *match);
+        if (match->Wrapped)
+            WrapNotice->ShowNearLine(match->Start);
         return;
     }
     platform::ShowInformation(this, NotFoundText(LastSearch.Text));

@@ -9,6 +9,7 @@
 #include "ui/ParameterDlgUnit.h"
 #include "ui/SetupDlgUnit.h"
 #include "ui/SuchenDlgUnit.h"
+#include "ui/WrapNotice.h"
 #include "ui/ZeileDlgUnit.h"
 
 #include <QApplication>
@@ -16,9 +17,13 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QSessionManager>
+#include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 std::unique_ptr<TMain> MainWindow;
@@ -57,13 +62,13 @@ void InitialiseApplication(QApplication &app)
     });
 }
 
-void CreateForms()
+namespace {
+
+// The dialogs are children of the main window and die with it.
+void CreateDialogs()
 {
-    MainWindow = std::make_unique<TMain>();
-    Main = MainWindow.get();
-    Main->show();
-    Main->Edit->setFocus();
-    // The dialogs are children of the main window and die with it.
+    if (!Main || InfoDlg)
+        return;
     InfoDlg = new TInfoDlg(Main);
     BefehlDlg = new TBefehlDlg(Main, Main->Edit);
     SetupDlg = new TSetupDlg(Main);
@@ -71,6 +76,52 @@ void CreateForms()
     SuchenDlg = new TSuchenDlg(Main);
     ErsetzenDlg = new TErsetzenDlg(Main, Main->Edit);
     ZeileDlg = new TZeileDlg(Main);
+    WrapNotice = new TWrapNotice(Main, Main->Edit);
+}
+
+// Calls its function once, from the event loop, after the window was first exposed (and
+// so painted), or after a second at the latest.
+class AfterFirstExpose : public QObject
+{
+public:
+    AfterFirstExpose(QWindow *window, std::function<void()> then) : QObject(window), Then(std::move(then))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(FallbackMs, this, [this] { Run(); });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed())
+            QTimer::singleShot(0, this, [this] { Run(); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr int FallbackMs = 1000;
+
+    void Run()
+    {
+        if (Then)
+            std::exchange(Then, nullptr)();
+        deleteLater();
+    }
+
+    std::function<void()> Then;
+};
+
+} // namespace
+
+void CreateForms(FormsOrder order)
+{
+    MainWindow = std::make_unique<TMain>();
+    Main = MainWindow.get();
+    Main->show();
+    Main->Edit->setFocus();
+    if (order == FormsOrder::DialogsAfterFirstPaint && Main->windowHandle())
+        new AfterFirstExpose(Main->windowHandle(), CreateDialogs);
+    else
+        CreateDialogs();
 }
 
 void OpenStartFile(const QString &file)
@@ -93,6 +144,7 @@ void DestroyForms()
     SuchenDlg = nullptr;
     ErsetzenDlg = nullptr;
     ZeileDlg = nullptr;
+    WrapNotice = nullptr;
     Main = nullptr;
     MainWindow.reset();
 }

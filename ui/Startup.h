@@ -6,8 +6,15 @@ class QString;
 
 // German Qt dialogs, the program's window font, the help file name.
 void InitialiseApplication(QApplication &app);
+enum class FormsOrder {
+    AllAtOnce,
+    // The first window needs none of the dialogs: they are made from the event loop once
+    // it has been painted, so that it shows sooner.
+    DialogsAfterFirstPaint,
+};
+
 // Main window (which reads the configuration and is then shown), then the dialogs.
-void CreateForms();
+void CreateForms(FormsOrder order = FormsOrder::AllAtOnce);
 // The file named on the command line, once the main window is shown: opened as Open opens
 // the file its dialog returns, a relative name taken against the current folder. A file
 // that does not exist yet, in a folder that does, gives an empty document of that name.

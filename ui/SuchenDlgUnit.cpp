@@ -3,6 +3,7 @@
 
 #include "platform/Dialogs.h"
 #include "ui/ApplicationState.h"
+#include "ui/editor/EditSearch.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -29,6 +30,7 @@ TSuchenDlg::TSuchenDlg(QWidget *parent) : QDialog(parent)
     platform::PlaceControl(*LSuchen, "LSuchen", SuchenText, QRect(8, 11, 84, 16));
     ESuchen = new QLineEdit(this);
     platform::PlaceControl(*ESuchen, "ESuchen", SuchenText, QRect(94, 8, 176, 21));
+    ESuchen->setMaxLength(SearchTextLimit);
     LSuchen->setBuddy(ESuchen);
     CBGross = new QCheckBox(GrossText, this);
     platform::PlaceControl(*CBGross, "CBGross", GrossText, QRect(8, 40, 262, 20));

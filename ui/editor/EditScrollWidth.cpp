@@ -7,7 +7,27 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
+
+// ---- The caret on a very long line ----------------------------------------------------------
+
+// Every blink of the caret repaints its line, and Scintilla passes a line without styles
+// from its start for each paint: on a line of 2,000,000 characters that took 6 % of a core
+// while nothing happened. There the caret shows without blinking; on other lines it blinks.
+void TEdit::KeepCaretSteadyOnLongLines()
+{
+    CaretPeriod = Send(SCI_GETCARETPERIOD);
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        const long line = Send(SCI_LINEFROMPOSITION, unsigned(Send(SCI_GETCURRENTPOS)));
+        const bool steady = Send(SCI_LINELENGTH, unsigned(line)) > SteadyCaretLineBytes;
+        if (steady == CaretSteady)
+            return;
+        CaretSteady = steady;
+        Send(SCI_SETCARETPERIOD, steady ? 0 : unsigned(CaretPeriod));
+    });
+}
 
 // ---- Scroll width ---------------------------------------------------------------------------
 
@@ -110,9 +130,22 @@ void TEdit::ScheduleScrollWidth()
 
 void TEdit::UpdateScrollWidth() { SetWidestColumns(core::WidestLineColumns(Utf8Text(), TabColumns)); }
 
+// A column is as wide as the font's real advance, which need not be a whole number of
+// pixels (7.796 for the editor's font under a 96 dpi screen): the width of a long run of
+// blanks gives it. Counted as whole pixels per column, a line of 2,000,000 characters came
+// out 1.6 million pixels short, and its end could not be scrolled into view. The caret after
+// the line's last character has its room too. Scintilla adds up a line's
+// positions in single precision, piece by piece, so that a very long line comes out some
+// thousands of pixels wider than the sum: the width has that to spare, growing with the
+// square of the length (half a pixel at 16,000 characters, about 7,000 at 2,000,000), as a
+// width too small keeps the line's end out of reach.
 void TEdit::SetWidestColumns(size_t columns)
 {
     WidestColumns = columns;
-    const long space = std::max(1L, SendScintilla(SCI_TEXTWIDTH, uintptr_t(STYLE_DEFAULT), " "));
-    Send(SCI_SETSCROLLWIDTH, unsigned(std::max(1L, long(columns) * space)));
+    static const QByteArray run(int(MeasuredColumns), ' ');
+    const double advance =
+        double(std::max(1L, SendScintilla(SCI_TEXTWIDTH, uintptr_t(STYLE_DEFAULT), run.constData()))) / MeasuredColumns;
+    const double exact = double(columns) * advance;
+    const double width = std::ceil(exact + exact * double(columns) / 4294967296.0) + CaretPixels;
+    Send(SCI_SETSCROLLWIDTH, unsigned(std::clamp(width, 1.0, double(std::numeric_limits<int>::max()))));
 }

@@ -1,29 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/editor/EditSearch.h"
 
+#include "core/TextSearch.h"
+#include "ui/DocumentSize.h"
 #include "ui/editor/EditUnit.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <vector>
 
 namespace {
 
 const QString NotFoundMessage = QStringLiteral("„%1“ wurde nicht gefunden.");
 const QString ReplacedMessage = QStringLiteral("%1 Stellen ersetzt.");
 
-int SearchFlags(const SearchRequest &request)
+core::TextSearch MakeSearch(const SearchRequest &request)
 {
-    return (request.MatchCase ? QsciScintillaBase::SCFIND_MATCHCASE : 0)
-           | (request.WholeWords ? QsciScintillaBase::SCFIND_WHOLEWORD : 0);
+    return core::TextSearch(request.Text.toUtf8().toStdString(), request.MatchCase, request.WholeWords,
+                            DocumentCharacterSet);
 }
 
-long Length(const TEdit &edit) { return edit.SendScintilla(QsciScintillaBase::SCI_GETLENGTH); }
-
-// The first match that lies wholly between start and end; Scintilla's target is left on it.
-std::optional<SearchMatch> FindBetween(TEdit &edit, const QByteArray &text, long start, long end)
+// The first match that lies wholly between start and end.
+std::optional<SearchMatch> FindBetween(TEdit &edit, const core::TextSearch &search, long start, long end)
 {
-    edit.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(start), end);
-    const long found = edit.SendScintilla(QsciScintillaBase::SCI_SEARCHINTARGET, uintptr_t(text.size()), text.constData());
-    if (found < 0)
+    const std::optional<core::TextRange> found = search.Find(edit.Utf8Text(), size_t(start), size_t(end));
+    if (!found)
         return std::nullopt;
-    return SearchMatch{found, edit.SendScintilla(QsciScintillaBase::SCI_GETTARGETEND)};
+    return SearchMatch{long(found->Start), long(found->End)};
 }
 
 // The replacement as typing would insert it: a character the document's set lacks is "?".
@@ -32,10 +36,27 @@ QByteArray ReplacementText(const QString &replacement)
     return ToRepresentable(replacement, DocumentCharacterSet).toUtf8();
 }
 
-QByteArray Prepare(TEdit &edit, const SearchRequest &request)
+// Where every match starts, from the text's start, each search after the last match.
+// Positions in the editor are below 2^31.
+std::vector<std::uint32_t> MatchStarts(std::string_view text, const core::TextSearch &search)
 {
-    edit.SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, static_cast<unsigned long>(SearchFlags(request)));
-    return request.Text.toUtf8();
+    std::vector<std::uint32_t> starts;
+    for (std::optional<core::TextRange> match = search.Find(text, 0, text.size()); match;
+         match = search.Find(text, match->End, text.size()))
+        starts.push_back(std::uint32_t(match->Start));
+    return starts;
+}
+
+// From the last match to the first: each replacement leaves the places before it where
+// they are, and the editor's gap moves once through the text.
+void ReplaceBackwards(TEdit &edit, const std::vector<std::uint32_t> &starts, std::size_t length,
+                      const QByteArray &replacement)
+{
+    for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
+        edit.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(*start),
+                           long(*start + length));
+        edit.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, uintptr_t(replacement.size()), replacement.constData());
+    }
 }
 
 } // namespace
@@ -44,14 +65,15 @@ std::optional<SearchMatch> FindDownwards(TEdit &edit, const SearchRequest &reque
 {
     if (request.Text.isEmpty())
         return std::nullopt;
-    const QByteArray text = Prepare(edit, request);
-    const long length = Length(edit);
-    if (const std::optional<SearchMatch> below = FindBetween(edit, text, std::min(from, length), length))
+    const core::TextSearch search = MakeSearch(request);
+    const long length = long(edit.Utf8Text().size());
+    if (const std::optional<SearchMatch> below = FindBetween(edit, search, std::min(from, length), length))
         return below;
-    // Once round from the top, up to from: a match that starts before it. Whatever the case
-    // of its letters, a match takes at most four bytes for each byte of the text searched.
-    const long wrapEnd = std::min(length, from + 4 * long(text.size()));
-    return FindBetween(edit, text, 0, wrapEnd);
+    // Once round from the top, up to from: a match that starts before it.
+    std::optional<SearchMatch> above = FindBetween(edit, search, 0, std::min(length, from + long(search.Length()) - 1));
+    if (above)
+        above->Wrapped = true;
+    return above;
 }
 
 std::optional<SearchMatch> FindNext(TEdit &edit, const SearchRequest &request)
@@ -59,10 +81,24 @@ std::optional<SearchMatch> FindNext(TEdit &edit, const SearchRequest &request)
     return FindDownwards(edit, request, edit.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
 }
 
+int LinesKeptBelow(TEdit &edit, int line)
+{
+    const int lines = int(edit.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT));
+    return std::clamp(lines - 1 - line, 0, 2);
+}
+
+// The found line never stays on the view's last row, where the user cannot see what follows.
 void SelectMatch(TEdit &edit, SearchMatch match)
 {
     edit.SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(match.Start), match.End);
     edit.SendScintilla(QsciScintillaBase::SCI_SCROLLRANGE, static_cast<unsigned long>(match.Start), match.End);
+    const int line = int(edit.SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(match.Start)));
+    const int first = int(edit.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
+    const int shown = std::max(1, int(edit.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)));
+    const int lastKept = line + LinesKeptBelow(edit, line);
+    if (lastKept >= first + shown)
+        edit.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE,
+                           static_cast<unsigned long>(std::max(0, std::min(line, lastKept - shown + 1))));
 }
 
 std::optional<SearchMatch> SelectedMatch(TEdit &edit, const SearchRequest &request)
@@ -71,7 +107,7 @@ std::optional<SearchMatch> SelectedMatch(TEdit &edit, const SearchRequest &reque
         return std::nullopt;
     const long start = edit.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
     const long end = edit.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
-    const std::optional<SearchMatch> match = FindBetween(edit, Prepare(edit, request), start, end);
+    const std::optional<SearchMatch> match = FindBetween(edit, MakeSearch(request), start, end);
     if (!match || match->Start != start || match->End != end)
         return std::nullopt;
     return match;
@@ -87,26 +123,46 @@ void ReplaceMatch(TEdit &edit, SearchMatch match, const QString &replacement)
     edit.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(match.Start + text.size()));
 }
 
-// Each search starts where the last replacement ended, so the text is passed once, and a
-// replacement is never searched again. A text without a match is left as it is.
-std::size_t ReplaceAll(TEdit &edit, const SearchRequest &request, const QString &replacement)
+// The matches are those of the text as it is: a replacement is never searched again. The
+// text's new size is known before anything changes; what does not fit is refused whole,
+// and an allocation that fails all the same takes the replacements made back.
+ReplaceAllOutcome ReplaceAll(TEdit &edit, const SearchRequest &request, const QString &replacement)
 {
     if (request.Text.isEmpty())
-        return 0;
-    const QByteArray text = Prepare(edit, request);
-    std::optional<SearchMatch> match = FindBetween(edit, text, 0, Length(edit));
-    if (!match)
-        return 0;
+        return {};
+    const core::TextSearch search = MakeSearch(request);
     const QByteArray replacementText = ReplacementText(replacement);
-    std::size_t count = 0;
+    const std::string_view text = edit.Utf8Text();
+    std::vector<std::uint32_t> starts;
+    try {
+        starts = MatchStarts(text, search);
+    } catch (const std::bad_alloc &) {
+        return {0, ReplaceAllFailure(qint64(text.size()), qint64(text.size()), 0)};
+    }
+    if (starts.empty())
+        return {};
+    const qint64 count = qint64(starts.size());
+    const qint64 removed = count * qint64(search.Length());
+    const qint64 inserted = count * qint64(replacementText.size());
+    const qint64 newBytes = qint64(text.size()) - removed + inserted;
+    const QString refusal = ReplaceAllRefusal(qint64(text.size()), newBytes, removed + inserted);
+    if (!refusal.isEmpty())
+        return {0, refusal};
+    bool failed = false;
     edit.ChangeInOneStep([&] {
-        for (; match; match = FindBetween(edit, text, edit.SendScintilla(QsciScintillaBase::SCI_GETTARGETEND), Length(edit))) {
-            edit.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, uintptr_t(replacementText.size()),
-                               replacementText.constData());
-            ++count;
+        try {
+            ReplaceBackwards(edit, starts, search.Length(), replacementText);
+        } catch (const std::bad_alloc &) {
+            failed = true;
         }
+        failed = failed || edit.SendScintilla(QsciScintillaBase::SCI_GETSTATUS) == QsciScintillaBase::SC_STATUS_BADALLOC;
     });
-    return count;
+    if (!failed)
+        return {starts.size(), QString()};
+    edit.SendScintilla(QsciScintillaBase::SCI_SETSTATUS, 0UL);
+    edit.undo();
+    edit.SendScintilla(QsciScintillaBase::SCI_SETSTATUS, 0UL);
+    return {0, ReplaceAllFailure(qint64(text.size()), newBytes, removed + inserted)};
 }
 
 QString NotFoundText(const QString &text) { return NotFoundMessage.arg(text); }

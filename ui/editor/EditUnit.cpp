@@ -171,7 +171,7 @@ void TEdit::Configure()
     for (int margin = 0; margin < 5; ++margin)
         setMarginWidth(margin, 0);
     ConfigureStopMargin();
-    Send(SCI_SETCARETWIDTH, 1);
+    Send(SCI_SETCARETWIDTH, CaretPixels);
     Send(SCI_SETMARGINLEFT, 0, TextMarginPixels);
     Send(SCI_SETMULTIPLESELECTION, 0);
     Send(SCI_SETADDITIONALSELECTIONTYPING, 0);
@@ -180,6 +180,10 @@ void TEdit::Configure()
     Send(SCI_SETPASTECONVERTENDINGS, 1);
     Send(SCI_SETSCROLLWIDTH, 1);
     Send(SCI_SETSCROLLWIDTHTRACKING, 1);
+    // The lines on the page keep their layout between paints: the caret's blink repaints
+    // its line, and a line of 2,000,000 characters laid out again at every blink took a
+    // whole core.
+    Send(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
     Send(SCI_INDICSETSTYLE, CurrentMatchIndicator, INDIC_STRAIGHTBOX);
     Send(SCI_INDICSETUNDER, CurrentMatchIndicator, 1);
     Send(SCI_INDICSETALPHA, CurrentMatchIndicator, 110);
@@ -191,6 +195,7 @@ void TEdit::Configure()
     ConfigureCatalogue();
     ApplyLook();
     TrackScrollWidth();
+    KeepCaretSteadyOnLongLines();
 }
 
 // The font, the colours and the margins' widths, again at every change of the view.

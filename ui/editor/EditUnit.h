@@ -138,6 +138,13 @@ private:
     static constexpr int TabColumns = 8;
     // A change of more lines than this is measured by a scan of the whole text.
     static constexpr long LinesMeasuredOneByOne = 1000;
+    // On a line longer than this the caret does not blink: each blink repaints the line,
+    // and Scintilla passes the line from its start at every paint of it.
+    static constexpr long SteadyCaretLineBytes = 250000;
+    // The caret's width.
+    static constexpr int CaretPixels = 1;
+    // A column's width is measured on a run of this many blanks.
+    static constexpr long MeasuredColumns = 1000;
     // A text larger than this is followed without the widget's own reports of each change.
     static constexpr long LargeTextBytes = 1024 * 1024;
     // The margin left of the text that shows the stops and the arrow at the waiting line,
@@ -158,6 +165,7 @@ private:
     std::vector<int> MarkedLines(int marker) const;
     void ScrollLineIntoView(int line);
     void TrackScrollWidth();
+    void KeepCaretSteadyOnLongLines();
     void ScheduleScrollWidth();
     void UpdateScrollWidth();
     void SetWidestColumns(size_t columns);
@@ -185,6 +193,8 @@ private:
     bool ScrollWidthPending = false;
     size_t WidestColumns = 0; // of the text's widest line
     bool FollowsLargeText = false;
+    long CaretPeriod = 0; // of the blink, as Qt's setting gives it; 0 while the caret is steady
+    bool CaretSteady = false;
     bool LargeTextChangePending = false;
     long PendingInsertStart = -1; // what was inserted since the last report of a change
     long PendingInsertEnd = -1;

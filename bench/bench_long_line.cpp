@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One line of 2,000,000 characters in the real main window: Open until painted, Ctrl+End
+// until painted, a key typed at the end until painted, the CPU share over 3 s while the
+// user does nothing with the caret at the line's end (the caret blinks), and whether the
+// caret is in view after Left and five letters.
+// Usage: bench_long_line [characters]   (run under xvfb-run with a window manager)
+#include "tests/TestSupport.h"
+#include "ui/MainUnit.h"
+#include "ui/Startup.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+template <typename Work>
+double TimedMs(Work &&work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    Main->Edit->repaint();
+    QApplication::processEvents();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+QByteArray LongLine(qsizetype characters)
+{
+    QByteArray line = "ECHO Zeile mit \xE4\xF6\xFC\xDF und Tab\t";
+    line.reserve(characters);
+    while (line.size() < characters)
+        line += char('A' + line.size() % 26);
+    line.truncate(characters);
+    return line;
+}
+
+// Where the caret stands in the view: inside it, or how far to the right or left.
+QString CaretPlace(TEdit &edit)
+{
+    const long caret = edit.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long x = edit.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, caret);
+    const int width = edit.viewport()->width();
+    if (x >= 0 && x < width)
+        return QStringLiteral("in view (x %1 of %2)").arg(x).arg(width);
+    return QStringLiteral("OUT OF VIEW (x %1, view %2 wide; x offset %3, scroll width %4)")
+        .arg(x)
+        .arg(width)
+        .arg(edit.SendScintilla(QsciScintillaBase::SCI_GETXOFFSET))
+        .arg(edit.SendScintilla(QsciScintillaBase::SCI_GETSCROLLWIDTH));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    testsupport::IsolateEnvironment();
+    testsupport::WriteValidConfiguration();
+    QApplication app(argc, argv);
+    const qsizetype characters = argc > 1 ? QByteArray(argv[1]).toLongLong() : 2'000'000;
+    InitialiseApplication(app);
+    CreateForms();
+    if (!QTest::qWaitForWindowActive(Main))
+        std::printf("  the main window did not become active\n");
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/LANG.BAT");
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(LongLine(characters));
+    out.close();
+    TEdit &edit = *Main->Edit;
+    std::printf("one line of %lld characters, %s\n", static_cast<long long>(characters),
+                qPrintable(QGuiApplication::platformName()));
+
+    const double open = TimedMs([&] {
+        Main->LoadText(path);
+        Main->AdoptFile(path);
+    });
+    std::printf("  Open, painted            %8.1f ms\n", open);
+    edit.setFocus();
+    QApplication::processEvents();
+    const double end = TimedMs([&] { QTest::keyClick(&edit, Qt::Key_End, Qt::ControlModifier); });
+    std::printf("  Ctrl+End, painted        %8.1f ms, caret %s\n", end, qPrintable(CaretPlace(edit)));
+    const double key = TimedMs([&] { QTest::keyClick(&edit, Qt::Key_X); });
+    std::printf("  a key at the end         %8.1f ms\n", key);
+    const double another = TimedMs([&] { QTest::keyClick(&edit, Qt::Key_Y); });
+    std::printf("  another key              %8.1f ms\n", another);
+
+    // At rest: the window active, the keyboard in the editor, the caret at the line's end.
+    const auto atRest = [&](const char *when) {
+        QTest::qWait(500);
+        const double cpuBefore = CpuSeconds();
+        QElapsedTimer rest;
+        rest.start();
+        QTest::qWait(3000);
+        const double share = (CpuSeconds() - cpuBefore) / (double(rest.nsecsElapsed()) / 1e9);
+        std::printf("  CPU at rest over 3 s, %s %6.1f %% (window %s)\n", when, share * 100.0,
+                    Main->isActiveWindow() ? "active" : "NOT ACTIVE");
+    };
+    atRest("after two keys");
+
+    // Left and five letters: the caret and the letters in view.
+    QTest::keyClick(&edit, Qt::Key_Left);
+    std::printf("  after Left: caret %s\n", qPrintable(CaretPlace(edit)));
+    for (const char letter : {'a', 'b', 'c', 'd', 'e'}) {
+        QTest::keyClick(&edit, letter);
+        std::printf("  after a letter: caret %s\n", qPrintable(CaretPlace(edit)));
+    }
+    QApplication::processEvents();
+    std::printf("  after Left and 5 letters: caret %s\n", qPrintable(CaretPlace(edit)));
+    atRest("after them");
+    edit.SetModified(false);
+    DestroyForms();
+    return 0;
+}
