@@ -730,7 +730,7 @@ void SearchTest::replaceAllWithinMemory_data()
     // 22,000 times 100 KB: 2,252,932,000 bytes, 2,149 MB.
     QTest::newRow("more than the editor holds")
         << 22000 << 1000000
-        << "Alle ersetzen ergäbe etwa 2\\.149 MB Text, der Editor fasst höchstens 2\\.048 MB\\. Es wurde nichts ersetzt\\.";
+        << "Alle ersetzen braucht etwa 2\\.149 MB Arbeitsspeicher, der Editor fasst höchstens 2\\.048 MB\\. Es wurde nichts ersetzt\\.";
 }
 
 void SearchTest::replaceAllWithinMemory()

@@ -25,7 +25,7 @@ const QString TooLargeForEditor = QStringLiteral("Die Datei %1 ist zu groß: der
 const QString ReplaceAllTooLargeForMemory =
     QStringLiteral("Alle ersetzen braucht etwa %1 MB Arbeitsspeicher, frei sind %2 MB. Es wurde nichts ersetzt.");
 const QString ReplaceAllTooLargeForEditor =
-    QStringLiteral("Alle ersetzen ergäbe etwa %1 MB Text, der Editor fasst höchstens %2 MB. Es wurde nichts ersetzt.");
+    QStringLiteral("Alle ersetzen braucht etwa %1 MB Arbeitsspeicher, der Editor fasst höchstens %2 MB. Es wurde nichts ersetzt.");
 
 QString Megabytes(double bytes)
 {
