@@ -2,6 +2,7 @@
 #include "core/CheckReport.h"
 
 #include "core/BatchScan.h"
+#include "core/CodePage.h"
 
 #include <array>
 
@@ -20,24 +21,6 @@ std::string PrintedFileName(std::string_view file)
     return printed;
 }
 
-void AppendUtf8(std::string &out, char32_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 constexpr char HexDigits[] = "0123456789abcdef";
 

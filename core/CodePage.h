@@ -159,4 +159,11 @@ size_t PutUtf8(char32_t c, Byte *out)
     return 4;
 }
 
+// The UTF-8 form of the code point c appended to out.
+inline void AppendUtf8(std::string &out, char32_t c)
+{
+    char bytes[4];
+    out.append(bytes, PutUtf8(c, bytes));
+}
+
 } // namespace core
