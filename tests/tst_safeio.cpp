@@ -109,6 +109,15 @@ QString CopyWriteHelper(const QString &folder)
     return helper;
 }
 
+// A temporary folder that nobody may enter but not write into, with the write helper in
+// it: where the runs as nobody take place. Empty helper: it could not be made.
+struct NobodysFolder {
+    QTemporaryDir top;
+    QString helper =
+        QFile::setPermissions(top.path(), QFile::Permissions(0x7755)) ? CopyWriteHelper(top.path()) : QString();
+    QString path() const { return top.path(); }
+};
+
 // Without state, the copies' place comes from home.
 void StartAsNobody(QProcess &run, const QString &helper, const QString &state, const QStringList &arguments,
                    const QString &home = QString())
@@ -511,9 +520,8 @@ void SafeIoTest::pipeInPlaceDoesNotBlock()
 {
     if (geteuid() != 0)
         QSKIP("running the write helper as nobody needs root");
-    QTemporaryDir top;
-    QVERIFY(QFile::setPermissions(top.path(), QFile::Permissions(0x7755)));
-    const QString helper = CopyWriteHelper(top.path());
+    const NobodysFolder top;
+    const QString &helper = top.helper;
     QVERIFY(!helper.isEmpty());
     const QString pipe = top.path() + QStringLiteral("/pipe.bat");
     QVERIFY(MakeNode(QStringLiteral("pipe"), pipe));
@@ -550,9 +558,8 @@ void SafeIoTest::killedInPlaceSaveIsRecovered()
     QFETCH(bool, earlierCopy);
     if (geteuid() != 0)
         QSKIP("running the write helper as nobody needs root");
-    QTemporaryDir top;
-    QVERIFY(QFile::setPermissions(top.path(), QFile::Permissions(0x7755)));
-    const QString helper = CopyWriteHelper(top.path());
+    const NobodysFolder top;
+    const QString &helper = top.helper;
     QVERIFY(!helper.isEmpty());
     const QString state = OpenFolder(top.path() + QStringLiteral("/state"));
     const auto restoreState = UseStateFolder(state);
@@ -645,9 +652,8 @@ void SafeIoTest::finishedSaveIsNotOffered()
 {
     if (geteuid() != 0)
         QSKIP("running the write helper as nobody needs root");
-    QTemporaryDir top;
-    QVERIFY(QFile::setPermissions(top.path(), QFile::Permissions(0x7755)));
-    const QString helper = CopyWriteHelper(top.path());
+    const NobodysFolder top;
+    const QString &helper = top.helper;
     QVERIFY(!helper.isEmpty());
     const QString state = OpenFolder(top.path() + QStringLiteral("/state"));
     const auto restoreState = UseStateFolder(state);
@@ -688,9 +694,8 @@ void SafeIoTest::stateFolderOfOthersUntouched()
     QFETCH(QString, kind);
     if (geteuid() != 0)
         QSKIP("running the write helper as nobody needs root");
-    QTemporaryDir top;
-    QVERIFY(QFile::setPermissions(top.path(), QFile::Permissions(0x7755)));
-    const QString helper = CopyWriteHelper(top.path());
+    const NobodysFolder top;
+    const QString &helper = top.helper;
     QVERIFY(!helper.isEmpty());
     const QString state = OpenFolder(top.path() + QStringLiteral("/state"));
     const QString elsewhere = OpenFolder(top.path() + QStringLiteral("/elsewhere"));
