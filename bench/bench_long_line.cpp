@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One line of 2,000,000 characters in the real main window: Open until painted, Ctrl+End
 // until painted, a key typed at the end until painted, the CPU share over 3 s while the
-// user does nothing with the caret at the line's end (the caret blinks), and whether the
-// caret is in view after Left and five letters.
+// user does nothing with the caret at the line's end (the caret blinks), and Left and five
+// letters: each until painted, and whether the caret is in view after each.
 // Usage: bench_long_line [characters]   (run under xvfb-run with a window manager)
 #include "tests/TestSupport.h"
 #include "ui/MainUnit.h"
@@ -116,7 +116,7 @@ int main(int argc, char **argv)
     QTest::keyClick(&edit, Qt::Key_Left);
     std::printf("  after Left: caret %s\n", qPrintable(CaretPlace(edit)));
     for (const char letter : {'a', 'b', 'c', 'd', 'e'}) {
-        QTest::keyClick(&edit, letter);
+        std::printf("  a letter inside the line %8.1f ms\n", TimedMs([&] { QTest::keyClick(&edit, letter); }));
         std::printf("  after a letter: caret %s\n", qPrintable(CaretPlace(edit)));
     }
     QApplication::processEvents();

@@ -53,15 +53,43 @@ void SetChecked(const char *item, bool checked)
         MenuAction(item)->trigger();
 }
 
-// One letter per character for the style Scintilla holds for it.
-QString StyleLetters(int length)
+// The style of each character as Scintilla holds it, from position 0.
+QByteArray StyleBytes(int length)
 {
     Send(Sci::SCI_COLOURISE, 0, -1);
+    QByteArray styled(2 * length + 2, '\0');
+    Main->Edit->SendScintilla(Sci::SCI_GETSTYLEDTEXT, 0L, long(length), styled.data());
+    QByteArray styles;
+    for (int position = 0; position < length; ++position)
+        styles += styled.at(2 * position + 1);
+    return styles;
+}
+
+// A long run of one style changes between the style and its twin, 8 styles further.
+constexpr int StyleCount = 8;
+
+// One letter per character for the style Scintilla holds for it (a twin as its style).
+QString StyleLetters(int length)
+{
     const QString letters = QStringLiteral(".rCL@XVO");
     QString shown;
-    for (int position = 0; position < length; ++position)
-        shown += letters.at(int(Send(Sci::SCI_GETSTYLEAT, unsigned(position))));
+    for (const char style : StyleBytes(length))
+        shown += letters.at(style % StyleCount);
     return shown;
+}
+
+// The longest run of characters in one style number.
+int LongestRun(const QByteArray &styles)
+{
+    int longest = 0;
+    for (int start = 0; start < styles.size();) {
+        int end = start + 1;
+        while (end < styles.size() && styles.at(end) == styles.at(start))
+            ++end;
+        longest = std::max(longest, end - start);
+        start = end;
+    }
+    return longest;
 }
 
 struct Font {
@@ -151,6 +179,8 @@ private slots:
     void styles();
     void coloursReadable_data();
     void coloursReadable();
+    void longRunsCutIntoTwins_data();
+    void longRunsCutIntoTwins();
     void switchingKeepsDocumentAndFont();
     void settingsRemembered();
     void settingsUnusable_data();
@@ -362,6 +392,49 @@ void ViewTest::coloursReadable()
         colours.insert(StyleColour(style).rgb());
     }
     QCOMPARE(colours.size(), 7);
+}
+
+void ViewTest::longRunsCutIntoTwins_data()
+{
+    QTest::addColumn<bool>("colours");
+    QTest::addColumn<char>("style");
+    QTest::newRow("without colours") << false << '\0';
+    QTest::newRow("with colours, a comment") << true << '\1';
+}
+
+// A run of one style on a long line is cut into the style and its twin, which look alike,
+// so that Scintilla need not go far back to paint; typing in the line changes no style but
+// the typed character's (each change of styles lays the whole line out once more).
+void ViewTest::longRunsCutIntoTwins()
+{
+    QFETCH(bool, colours);
+    QFETCH(char, style);
+    SetChecked("MFarbigeHervorhebung", colours);
+    const int length = 40000;
+    QString line = QStringLiteral("REM ");
+    while (line.size() < length)
+        line += QChar(char16_t(u'a' + line.size() % 26));
+    Main->Edit->SetPlainText(line + QStringLiteral("\nCLS"));
+    const QByteArray before = StyleBytes(length);
+    QCOMPARE(StyleLetters(length), QString(length, colours ? QLatin1Char('r') : QLatin1Char('.')));
+    QVERIFY(before.contains(char(style + StyleCount)));
+    QVERIFY2(LongestRun(before) <= 3 * 4096, qPrintable(QString::number(LongestRun(before))));
+    for (const int twin : {int(style), 2, int(QsciScintillaBase::STYLE_DEFAULT)}) {
+        QCOMPARE(StyleColour(twin + (twin < StyleCount ? StyleCount : 0)), StyleColour(twin));
+        QCOMPARE(StyleFont(twin + (twin < StyleCount ? StyleCount : 0)), StyleFont(twin));
+    }
+
+    // A letter typed inside a twin's piece, then one at the line's end.
+    const int insideTwin = int(before.indexOf(char(style + StyleCount))) + 10;
+    for (const int at : {insideTwin, length + 1}) {
+        const int textLength = testsupport::TextLength();
+        const QByteArray was = StyleBytes(textLength);
+        testsupport::PlaceCaret(at);
+        QTest::keyClick(Main->Edit, Qt::Key_X);
+        const QByteArray now = StyleBytes(textLength + 1);
+        QCOMPARE(now.at(at) % StyleCount, int(style));
+        QCOMPARE(now, QByteArray(was).insert(at, now.at(at)));
+    }
 }
 
 // Twice on and off, by the menu: the document, its undo history and the font stay.

@@ -33,6 +33,37 @@ const SyntaxColour SyntaxColours[] = {
 // Styled in pieces of about this many bytes, whole lines each.
 constexpr long PieceBytes = 256 * 1024;
 
+// To paint a line from its first visible character, Scintilla goes back from there to the
+// start of that character's style run, and on through the pieces after it: on a line of
+// 2,000,000 characters in one style that took 30 ms a paint, at every key and caret blink.
+// So a run longer than MaxRunBytes is cut into pieces of RunBytes that change between the
+// style and its twin, a style that looks the same (the twin of style s is s + TwinOffset).
+constexpr size_t RunBytes = 4096;
+constexpr size_t MaxRunBytes = 2 * RunBytes;
+constexpr unsigned char TwinOffset = core::BatchStyleCount;
+
+unsigned char Twin(unsigned char style) { return style >= TwinOffset ? style - TwinOffset : style + TwinOffset; }
+
+// The styles of a line longer than MaxRunBytes, given its styles before (styled, with their
+// twins, and moved with the text by the last change). Each byte keeps the twin it had where
+// its style stays: a change of styles makes Scintilla lay the whole line out again, and a
+// typed character would otherwise cost that twice. Only a run grown too long is cut anew.
+void CutLongRuns(unsigned char *styles, const unsigned char *before, size_t length)
+{
+    for (size_t i = 0; i < length; ++i)
+        if (before[i] == Twin(styles[i]))
+            styles[i] = before[i];
+    for (size_t runStart = 0; runStart < length;) {
+        size_t runEnd = runStart + 1;
+        while (runEnd < length && styles[runEnd] == styles[runStart])
+            ++runEnd;
+        if (runEnd - runStart > MaxRunBytes)
+            for (size_t from = runStart + RunBytes; from < runEnd; from += 2 * RunBytes)
+                std::fill(styles + from, styles + std::min(runEnd, from + RunBytes), Twin(styles[runStart]));
+        runStart = runEnd;
+    }
+}
+
 bool IsDark(const QColor &colour) { return colour.lightness() < 128; }
 
 } // namespace
@@ -62,34 +93,66 @@ void TEdit::ApplySyntaxColours(const QPalette &colours)
         return;
     const bool dark = IsDark(colours.color(QPalette::Active, QPalette::Base));
     for (const SyntaxColour &colour : SyntaxColours)
-        SendScintilla(SCI_STYLESETFORE, unsigned(colour.style), QColor(dark ? colour.dark : colour.light));
+        for (const unsigned style : {unsigned(colour.style), unsigned(colour.style) + TwinOffset})
+            SendScintilla(SCI_STYLESETFORE, style, QColor(dark ? colour.dark : colour.light));
 }
 
-// Styles whole lines from the first one not yet styled through the line of position.
+// The styles of the text from start to end as they are now.
+std::vector<unsigned char> TEdit::StylesNow(long start, long end) const
+{
+    std::vector<char> styled(size_t(2 * (end - start) + 2));
+    SendScintilla(SCI_GETSTYLEDTEXT, start, end, styled.data());
+    std::vector<unsigned char> styles(size_t(end - start));
+    for (size_t i = 0; i < styles.size(); ++i)
+        styles[i] = static_cast<unsigned char>(styled[2 * i + 1]);
+    return styles;
+}
+
+// Styles whole lines from the first one not yet styled through the line of position: in
+// the batch syntax's colours where they are shown, else all in the text's own style, 0, as
+// Scintilla gives new text; in either, the runs of long lines are cut into twins.
 void TEdit::StyleNeeded(long position)
 {
-    if (!SyntaxColoursShown)
-        return;
     const long length = Send(SCI_GETLENGTH);
     long start = Send(SCI_POSITIONFROMLINE, unsigned(Send(SCI_LINEFROMPOSITION, unsigned(Send(SCI_GETENDSTYLED)))));
     const long lastLine = Send(SCI_LINEFROMPOSITION, unsigned(std::min(position, length)));
     const long end = lastLine + 1 < Send(SCI_GETLINECOUNT) ? Send(SCI_POSITIONFROMLINE, unsigned(lastLine + 1)) : length;
     std::vector<core::BatchStyle> styles;
+    std::vector<unsigned char> longLine;
     while (start < end) {
         long pieceEnd = std::min(end, start + PieceBytes);
         if (pieceEnd < end)
             pieceEnd = std::min(end, Send(SCI_POSITIONFROMLINE, unsigned(Send(SCI_LINEFROMPOSITION, unsigned(pieceEnd)) + 1)));
         const long pieceLength = pieceEnd - start;
         const auto *text = reinterpret_cast<const char *>(SendScintilla(SCI_GETRANGEPOINTER, unsigned(start), pieceLength));
-        styles.assign(size_t(pieceLength), core::BatchStyle::Default);
         const std::string_view piece(text, size_t(pieceLength));
+        if (SyntaxColoursShown)
+            styles.assign(size_t(pieceLength), core::BatchStyle::Default);
         for (size_t lineStart = 0; lineStart < piece.size();) {
             const size_t lineEnd = std::min(piece.find('\n', lineStart), piece.size());
-            core::StyleBatchLine(piece.substr(lineStart, lineEnd - lineStart), styles.data() + lineStart);
+            const size_t lineLength = lineEnd - lineStart;
+            const long from = start + long(lineStart), to = start + long(lineEnd);
+            if (SyntaxColoursShown) {
+                core::StyleBatchLine(piece.substr(lineStart, lineLength), styles.data() + lineStart);
+                if (lineLength > MaxRunBytes)
+                    CutLongRuns(reinterpret_cast<unsigned char *>(styles.data() + lineStart), StylesNow(from, to).data(),
+                                lineLength);
+            } else if (lineLength > MaxRunBytes) {
+                longLine.assign(lineLength, 0);
+                CutLongRuns(longLine.data(), StylesNow(from, to).data(), lineLength);
+                WriteStyles(from, longLine.data(), lineLength);
+            }
             lineStart = lineEnd + 1;
         }
-        Send(SCI_STARTSTYLING, unsigned(start), 0);
-        SendScintilla(SCI_SETSTYLINGEX, uintptr_t(pieceLength), reinterpret_cast<const char *>(styles.data()));
+        if (SyntaxColoursShown)
+            WriteStyles(start, styles.data(), styles.size());
         start = pieceEnd;
     }
+    Send(SCI_STARTSTYLING, unsigned(end), 0);
+}
+
+void TEdit::WriteStyles(long start, const void *styles, size_t length)
+{
+    Send(SCI_STARTSTYLING, unsigned(start), 0);
+    SendScintilla(SCI_SETSTYLINGEX, uintptr_t(length), static_cast<const char *>(styles));
 }

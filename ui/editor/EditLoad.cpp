@@ -2,6 +2,8 @@
 // The editor's loading of a file in pieces into a document of its own.
 #include "ui/editor/EditUnit.h"
 
+#include <algorithm>
+
 // ---- Loading in pieces ---------------------------------------------------------------------
 
 void TEdit::StartLoad(size_t expectedBytes)
@@ -40,6 +42,10 @@ void TEdit::FinishLoad()
     Send(SCI_SETUNDOCOLLECTION, 1);
     ClearUndoHistory();
     SetModified(false);
+    // The lines the view opens on are styled before the caret goes to them: the caret lays
+    // out its line, and a change of styles after that would lay it out once more.
+    const long shown = std::min(Send(SCI_LINESONSCREEN), Send(SCI_GETLINECOUNT) - 1);
+    Send(SCI_COLOURISE, 0, Send(SCI_GETLINEENDPOSITION, unsigned(shown)));
     Send(SCI_GOTOPOS, 0);
     if (PreviousDocument)
         SendScintilla(SCI_RELEASEDOCUMENT, 0UL, PreviousDocument);

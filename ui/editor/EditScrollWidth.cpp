@@ -11,24 +11,6 @@
 #include <cstdlib>
 #include <limits>
 
-// ---- The caret on a very long line ----------------------------------------------------------
-
-// Every blink of the caret repaints its line, and Scintilla passes a line without styles
-// from its start for each paint: on a line of 2,000,000 characters that took 6 % of a core
-// while nothing happened. There the caret shows without blinking; on other lines it blinks.
-void TEdit::KeepCaretSteadyOnLongLines()
-{
-    CaretPeriod = Send(SCI_GETCARETPERIOD);
-    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
-        const long line = Send(SCI_LINEFROMPOSITION, unsigned(Send(SCI_GETCURRENTPOS)));
-        const bool steady = Send(SCI_LINELENGTH, unsigned(line)) > SteadyCaretLineBytes;
-        if (steady == CaretSteady)
-            return;
-        CaretSteady = steady;
-        Send(SCI_SETCARETPERIOD, steady ? 0 : unsigned(CaretPeriod));
-    });
-}
-
 // ---- Scroll width ---------------------------------------------------------------------------
 
 // The horizontal scroll bar shows while the widest line is wider than the view, and goes

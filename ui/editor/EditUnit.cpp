@@ -195,7 +195,6 @@ void TEdit::Configure()
     ConfigureCatalogue();
     ApplyLook();
     TrackScrollWidth();
-    KeepCaretSteadyOnLongLines();
 }
 
 // The font, the colours and the margins' widths, again at every change of the view.

@@ -138,9 +138,6 @@ private:
     static constexpr int TabColumns = 8;
     // A change of more lines than this is measured by a scan of the whole text.
     static constexpr long LinesMeasuredOneByOne = 1000;
-    // On a line longer than this the caret does not blink: each blink repaints the line,
-    // and Scintilla passes the line from its start at every paint of it.
-    static constexpr long SteadyCaretLineBytes = 250000;
     // The caret's width.
     static constexpr int CaretPixels = 1;
     // A column's width is measured on a run of this many blanks.
@@ -165,7 +162,6 @@ private:
     std::vector<int> MarkedLines(int marker) const;
     void ScrollLineIntoView(int line);
     void TrackScrollWidth();
-    void KeepCaretSteadyOnLongLines();
     void ScheduleScrollWidth();
     void UpdateScrollWidth();
     void SetWidestColumns(size_t columns);
@@ -179,6 +175,8 @@ private:
     void FitLineNumberMargin(bool always = false);
     void ApplySyntaxColours(const QPalette &colours);
     void StyleNeeded(long position);
+    std::vector<unsigned char> StylesNow(long start, long end) const;
+    void WriteStyles(long start, const void *styles, size_t length);
     void ConfigureCatalogue();
     bool TakeCatalogueKey(const QKeyEvent &event);
     void InsertCatalogueEntry();
@@ -193,8 +191,6 @@ private:
     bool ScrollWidthPending = false;
     size_t WidestColumns = 0; // of the text's widest line
     bool FollowsLargeText = false;
-    long CaretPeriod = 0; // of the blink, as Qt's setting gives it; 0 while the caret is steady
-    bool CaretSteady = false;
     bool LargeTextChangePending = false;
     long PendingInsertStart = -1; // what was inserted since the last report of a change
     long PendingInsertEnd = -1;
