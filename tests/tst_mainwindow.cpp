@@ -4,12 +4,15 @@
 #include "platform/HelpViewer.h"
 #include "platform/MessageBoxes.h"
 #include "tests/TestSupport.h"
+#include "ui/AblaufUnit.h"
 #include "ui/BefehlDlgUnit.h"
 #include "ui/ErsetzenDlgUnit.h"
 #include "ui/InfoDlgUnit.h"
 #include "ui/MainUnit.h"
 #include "ui/ParameterDlgUnit.h"
+#include "ui/PruefergebnisUnit.h"
 #include "ui/SetupDlgUnit.h"
+#include "ui/Startup.h"
 #include "ui/SuchenDlgUnit.h"
 #include "ui/ZeileDlgUnit.h"
 
@@ -71,6 +74,7 @@ private slots:
     void init();
     void cleanup();
     void startupState();
+    void restAfterFirstPaint();
     void menuItems_data();
     void menuItems();
     void menuOrder();
@@ -138,6 +142,25 @@ void MainWindowTest::startupState()
     QCOMPARE(Main->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(Main->font().pixelSize(), 11);
     QCOMPARE(InfoDlg->font().pixelSize(), 11);
+}
+
+// As the program starts: what the first window does without (dialogs, the hidden panels,
+// the window's icon) comes once it has shown; a file opened before that opens.
+void MainWindowTest::restAfterFirstPaint()
+{
+    testsupport::StopProgram();
+    const QString path = testsupport::NewScratchFolder() + QStringLiteral("/ERST.BAT");
+    testsupport::WriteFile(path, "ECHO erst\r\n");
+    CreateForms(FormsOrder::DialogsAfterFirstPaint);
+    QVERIFY(!InfoDlg && !Main->Pruefergebnis && !Main->Ablauf && Main->windowIcon().isNull());
+    OpenStartFile(path);
+    QCOMPARE(Main->windowTitle(), QStringLiteral("ERST.BAT - Tamrel 1.0"));
+    QVERIFY(QTest::qWaitForWindowExposed(Main));
+    QTRY_VERIFY(InfoDlg && ZeileDlg);
+    QVERIFY(Main->Pruefergebnis && Main->Ablauf && !Main->windowIcon().isNull());
+    QVERIFY(!Main->Pruefergebnis->isVisible() && !Main->Ablauf->isVisible());
+    QTest::keyClick(Main->Edit, Qt::Key_F8);
+    QTRY_VERIFY(Main->Pruefergebnis->isVisible());
 }
 
 void MainWindowTest::menuItems_data()

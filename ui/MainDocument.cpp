@@ -160,8 +160,7 @@ TMain::LoadOutcome TMain::LoadText(const QString &path, const QString &named)
         return progress.Cancelled() ? LoadOutcome::Cancelled : LoadOutcome::Failed;
     }
     Edit->FinishLoad();
-    Pruefergebnis->Leeren();
-    Ablauf->Leeren();
+    ClearPanels();
     AdoptCharacterSet(set, byteOrderMark);
     return LoadOutcome::Loaded;
 }
@@ -183,11 +182,19 @@ void TMain::AdoptFile(const QString &path, const platform::FileStamp &onDisk)
     QDir::setCurrent(QFileInfo(path).absolutePath());
 }
 
+// A new document has no findings and no stepping run to show.
+void TMain::ClearPanels()
+{
+    if (!Pruefergebnis)
+        return; // not made yet: nothing shown
+    Pruefergebnis->Leeren();
+    Ablauf->Leeren();
+}
+
 void TMain::MakeUntitled()
 {
     Edit->SetPlainText(QString());
-    Pruefergebnis->Leeren();
-    Ablauf->Leeren();
+    ClearPanels();
     DocumentName = UntitledName;
     DocumentPath.clear();
     SetWindowTitle();

@@ -47,13 +47,10 @@ const QString NoPrinterInstalled = QStringLiteral(
 TMain::TMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Main"));
-    setWindowIcon(QIcon(QStringLiteral(":/tamrel.png")));
     CreateEditor();
     CreateMenus();
     CreateMenuBarKey();
     CreateToolbar();
-    Pruefergebnis = new TPruefergebnis(this, Edit);
-    Ablauf = new TAblauf(this, Edit);
     Status = statusBar();
     Status->setObjectName(QStringLiteral("Status"));
     Status->setSizeGripEnabled(true);
@@ -81,6 +78,16 @@ void TMain::CreateEditor()
     setCentralWidget(Edit);
     setFocusProxy(Edit);
     Edit->setFocus();
+}
+
+// The panels show nothing until a check or a stepping run: they are made after the
+// window's first paint, with the dialogs.
+void TMain::CreatePanels()
+{
+    if (Pruefergebnis)
+        return;
+    Pruefergebnis = new TPruefergebnis(this, Edit);
+    Ablauf = new TAblauf(this, Edit);
 }
 
 void TMain::FormCreate()

@@ -44,6 +44,8 @@ public:
     QToolBar *Toolbar1Buttons = nullptr;   // the buttons inside it
     TPruefergebnis *Pruefergebnis = nullptr; // the findings of the batch check, docked below
     TAblauf *Ablauf = nullptr;               // where a stepping run waits, docked below
+    // Makes both panels, hidden, once; they exist from the window's first paint on.
+    void CreatePanels();
 
     // Made at first use, then kept: they remember the last file and printer settings.
     QFileDialog *OpenDialog1 = nullptr;
@@ -80,6 +82,7 @@ public:
     void AdoptFile(const QString &path);
     void AdoptFile(const QString &path, const platform::FileStamp &onDisk);
     void MakeUntitled();
+    void ClearPanels();
     void SaveFailed();
     bool IsUntitled() const { return DocumentName == UntitledName; }
     // DocumentCharacterSet := set, shown by the radio items; DocumentByteOrderMark :=

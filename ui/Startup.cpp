@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QSessionManager>
 #include <QTimer>
@@ -64,11 +65,15 @@ void InitialiseApplication(QApplication &app)
 
 namespace {
 
-// The dialogs are children of the main window and die with it.
-void CreateDialogs()
+// What the window's first paint does without: the dialogs (children of the main window,
+// they die with it), the hidden panels, and the window's icon, which the window manager
+// draws into the title bar before it shows the window.
+void CompleteForms()
 {
     if (!Main || InfoDlg)
         return;
+    Main->CreatePanels();
+    Main->setWindowIcon(QIcon(QStringLiteral(":/tamrel.png")));
     InfoDlg = new TInfoDlg(Main);
     BefehlDlg = new TBefehlDlg(Main, Main->Edit);
     SetupDlg = new TSetupDlg(Main);
@@ -119,9 +124,9 @@ void CreateForms(FormsOrder order)
     Main->show();
     Main->Edit->setFocus();
     if (order == FormsOrder::DialogsAfterFirstPaint && Main->windowHandle())
-        new AfterFirstExpose(Main->windowHandle(), CreateDialogs);
+        new AfterFirstExpose(Main->windowHandle(), CompleteForms);
     else
-        CreateDialogs();
+        CompleteForms();
 }
 
 void OpenStartFile(const QString &file)

@@ -8,12 +8,13 @@ class QString;
 void InitialiseApplication(QApplication &app);
 enum class FormsOrder {
     AllAtOnce,
-    // The first window needs none of the dialogs: they are made from the event loop once
-    // it has been painted, so that it shows sooner.
+    // The first window needs none of the dialogs, nor the hidden panels, nor its icon: they
+    // are made from the event loop once it has been painted, so that it shows sooner.
     DialogsAfterFirstPaint,
 };
 
-// Main window (which reads the configuration and is then shown), then the dialogs.
+// Main window (which reads the configuration and is then shown), then the dialogs, the
+// panels and the window's icon.
 void CreateForms(FormsOrder order = FormsOrder::AllAtOnce);
 // The file named on the command line, once the main window is shown: opened as Open opens
 // the file its dialog returns, a relative name taken against the current folder. A file
