@@ -44,15 +44,9 @@ constexpr unsigned char TwinOffset = core::BatchStyleCount;
 
 unsigned char Twin(unsigned char style) { return style >= TwinOffset ? style - TwinOffset : style + TwinOffset; }
 
-// The styles of a line longer than MaxRunBytes, given its styles before (styled, with their
-// twins, and moved with the text by the last change). Each byte keeps the twin it had where
-// its style stays: a change of styles makes Scintilla lay the whole line out again, and a
-// typed character would otherwise cost that twice. Only a run grown too long is cut anew.
-void CutLongRuns(unsigned char *styles, const unsigned char *before, size_t length)
+// Cuts the runs of a line's styles that are longer than MaxRunBytes.
+void CutLongRuns(unsigned char *styles, size_t length)
 {
-    for (size_t i = 0; i < length; ++i)
-        if (before[i] == Twin(styles[i]))
-            styles[i] = before[i];
     for (size_t runStart = 0; runStart < length;) {
         size_t runEnd = runStart + 1;
         while (runEnd < length && styles[runEnd] == styles[runStart])
@@ -97,15 +91,25 @@ void TEdit::ApplySyntaxColours(const QPalette &colours)
             SendScintilla(SCI_STYLESETFORE, style, QColor(dark ? colour.dark : colour.light));
 }
 
-// The styles of the text from start to end as they are now.
-std::vector<unsigned char> TEdit::StylesNow(long start, long end) const
+// The styles of a line longer than MaxRunBytes that starts at start, given the styles of
+// its syntax. Each byte keeps the twin it has now (styled before, and moved with the text by
+// the last change) where its style stays: a change of styles makes Scintilla lay the whole
+// line out again, and a typed character would otherwise cost that twice. Only a run grown
+// too long is cut anew.
+void TEdit::ChooseTwins(long start, unsigned char *styles, size_t length) const
 {
-    std::vector<char> styled(size_t(2 * (end - start) + 2));
-    SendScintilla(SCI_GETSTYLEDTEXT, start, end, styled.data());
-    std::vector<unsigned char> styles(size_t(end - start));
-    for (size_t i = 0; i < styles.size(); ++i)
-        styles[i] = static_cast<unsigned char>(styled[2 * i + 1]);
-    return styles;
+    constexpr size_t PieceLength = 64 * 1024;
+    std::vector<char> styled(2 * PieceLength + 2); // character and style, byte by byte
+    for (size_t from = 0; from < length; from += PieceLength) {
+        const size_t count = std::min(PieceLength, length - from);
+        SendScintilla(SCI_GETSTYLEDTEXT, start + long(from), start + long(from + count), styled.data());
+        for (size_t i = 0; i < count; ++i) {
+            const auto now = static_cast<unsigned char>(styled[2 * i + 1]);
+            if (now == Twin(styles[from + i]))
+                styles[from + i] = now;
+        }
+    }
+    CutLongRuns(styles, length);
 }
 
 // Styles whole lines from the first one not yet styled through the line of position: in
@@ -131,15 +135,14 @@ void TEdit::StyleNeeded(long position)
         for (size_t lineStart = 0; lineStart < piece.size();) {
             const size_t lineEnd = std::min(piece.find('\n', lineStart), piece.size());
             const size_t lineLength = lineEnd - lineStart;
-            const long from = start + long(lineStart), to = start + long(lineEnd);
+            const long from = start + long(lineStart);
             if (SyntaxColoursShown) {
                 core::StyleBatchLine(piece.substr(lineStart, lineLength), styles.data() + lineStart);
                 if (lineLength > MaxRunBytes)
-                    CutLongRuns(reinterpret_cast<unsigned char *>(styles.data() + lineStart), StylesNow(from, to).data(),
-                                lineLength);
+                    ChooseTwins(from, reinterpret_cast<unsigned char *>(styles.data() + lineStart), lineLength);
             } else if (lineLength > MaxRunBytes) {
                 longLine.assign(lineLength, 0);
-                CutLongRuns(longLine.data(), StylesNow(from, to).data(), lineLength);
+                ChooseTwins(from, longLine.data(), lineLength);
                 WriteStyles(from, longLine.data(), lineLength);
             }
             lineStart = lineEnd + 1;

@@ -175,7 +175,7 @@ private:
     void FitLineNumberMargin(bool always = false);
     void ApplySyntaxColours(const QPalette &colours);
     void StyleNeeded(long position);
-    std::vector<unsigned char> StylesNow(long start, long end) const;
+    void ChooseTwins(long start, unsigned char *styles, size_t length) const;
     void WriteStyles(long start, const void *styles, size_t length);
     void ConfigureCatalogue();
     bool TakeCatalogueKey(const QKeyEvent &event);
