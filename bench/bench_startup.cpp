@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -73,9 +75,18 @@ int RunChild(int argc, char **argv, bool minimal, FormsOrder order)
     return result;
 }
 
+// Every child runs on the core the benchmark started on: spread over the cores, the same
+// start took 19 to 25 ms from one run of the benchmark to the next on a virtual machine.
 double TimeOneStart(const QString &self, const QString &mode)
 {
+    static const int core = sched_getcpu();
     QProcess child;
+    child.setChildProcessModifier([] {
+        cpu_set_t cores;
+        CPU_ZERO(&cores);
+        CPU_SET(core, &cores);
+        sched_setaffinity(0, sizeof cores, &cores);
+    });
     const double start = MonotonicMs();
     child.start(self, {mode});
     child.waitForFinished(30000);
@@ -110,7 +121,9 @@ int main(int argc, char **argv)
         allAtOnce.push_back(TimeOneStart(self, QStringLiteral("--tamrel-all-at-once")));
     }
     const double m = Median(minimal), t = Median(tamrel), a = Median(allAtOnce);
-    std::printf("platform: %s, runs: %d\n", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData(), runs);
+    std::printf("platform: %s, runs: %d, each on core %d\n",
+                qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData(), runs,
+                sched_getcpu());
     std::printf("minimal Qt window: median %.1f ms until shown\n", m);
     std::printf("Tamrel main window: median %.1f ms until shown\n", t);
     std::printf("ratio: %.2f (goal: at most 1.10)\n", t / m);
