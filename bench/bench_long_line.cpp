@@ -2,7 +2,10 @@
 // One line of 2,000,000 characters in the real main window: Open until painted, Ctrl+End
 // until painted, a key typed at the end until painted, the CPU share over 3 s while the
 // user does nothing with the caret at the line's end (the caret blinks), and Left and five
-// letters: each until painted, and whether the caret is in view after each.
+// letters: each until painted, and whether the caret is in view after each. Beside them,
+// what a key there cannot go below: Qt's measuring of the whole line as the editor widget
+// has it done after every change, in pieces of 100 characters, each laid out and asked for
+// the position after every character.
 // Usage: bench_long_line [characters]   (run under xvfb-run with a window manager)
 #include "tests/TestSupport.h"
 #include "ui/MainUnit.h"
@@ -12,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include <sys/resource.h>
 
@@ -46,6 +50,30 @@ QByteArray LongLine(qsizetype characters)
         line += char('A' + line.size() % 26);
     line.truncate(characters);
     return line;
+}
+
+// Qt's measuring of the line in the editor's font, piece by piece as Scintilla passes it.
+double MeasuringMs(const QByteArray &line, TEdit &edit)
+{
+    QFont font(QStringLiteral("Courier"));
+    font.setPointSizeF(double(edit.SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZEFRACTIONAL,
+                                                 static_cast<unsigned long>(QsciScintillaBase::STYLE_DEFAULT)))
+                       / double(QsciScintillaBase::SC_FONT_SIZE_MULTIPLIER));
+    const QString text = QString::fromLatin1(line);
+    constexpr qsizetype Piece = 100;
+    QElapsedTimer t;
+    t.start();
+    double sum = 0;
+    for (qsizetype from = 0; from < text.size(); from += Piece) {
+        QTextLayout layout(text.mid(from, Piece), font, edit.viewport());
+        layout.beginLayout();
+        const QTextLine measured = layout.createLine();
+        layout.endLayout();
+        for (int i = 1; i <= measured.textLength(); ++i)
+            sum += measured.cursorToX(i);
+    }
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    return sum > 0 ? ms : 0;
 }
 
 // Where the caret stands in the view: inside it, or how far to the right or left.
@@ -98,6 +126,8 @@ int main(int argc, char **argv)
     std::printf("  a key at the end         %8.1f ms\n", key);
     const double another = TimedMs([&] { QTest::keyClick(&edit, Qt::Key_Y); });
     std::printf("  another key              %8.1f ms\n", another);
+    std::printf("  Qt's measuring alone     %8.1f ms (the floor of a key there)\n",
+                MeasuringMs(LongLine(characters), edit));
 
     // At rest: the window active, the keyboard in the editor, the caret at the line's end.
     const auto atRest = [&](const char *when) {
