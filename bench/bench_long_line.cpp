@@ -3,9 +3,9 @@
 // until painted, a key typed at the end until painted, the CPU share over 3 s while the
 // user does nothing with the caret at the line's end (the caret blinks), and Left and five
 // letters: each until painted, and whether the caret is in view after each. Beside them,
-// what a key there cannot go below: Qt's measuring of the whole line as the editor widget
-// has it done after every change, in pieces of 100 characters, each laid out and asked for
-// the position after every character.
+// Qt's measuring of the whole line as the editor widget has it done, in pieces of 100
+// characters, each laid out and asked for the position after every character: what a key
+// there cost while Scintilla measured the whole line again after every change.
 // Usage: bench_long_line [characters]   (run under xvfb-run with a window manager)
 #include "tests/TestSupport.h"
 #include "ui/MainUnit.h"
@@ -46,8 +46,14 @@ QByteArray LongLine(qsizetype characters)
 {
     QByteArray line = "ECHO Zeile mit \xE4\xF6\xFC\xDF und Tab\t";
     line.reserve(characters);
-    while (line.size() < characters)
-        line += char('A' + line.size() % 26);
+    // Letters and blanks that do not repeat: Scintilla keeps measured pieces of the line, and
+    // a line that repeats itself would find its pieces measured before.
+    unsigned seed = 12345;
+    while (line.size() < characters) {
+        seed = seed * 1103515245U + 12345U;
+        const unsigned letter = (seed >> 16) % 32;
+        line += letter < 26 ? char('a' + letter) : ' ';
+    }
     line.truncate(characters);
     return line;
 }
@@ -126,7 +132,7 @@ int main(int argc, char **argv)
     std::printf("  a key at the end         %8.1f ms\n", key);
     const double another = TimedMs([&] { QTest::keyClick(&edit, Qt::Key_Y); });
     std::printf("  another key              %8.1f ms\n", another);
-    std::printf("  Qt's measuring alone     %8.1f ms (the floor of a key there)\n",
+    std::printf("  Qt's measuring, whole    %8.1f ms (a key, were no piece kept)\n",
                 MeasuringMs(LongLine(characters), edit));
 
     // At rest: the window active, the keyboard in the editor, the caret at the line's end.

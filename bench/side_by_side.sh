@@ -160,9 +160,14 @@ run_long_line() {
   local file="$work/LANG.BAT"
   python3 - "$file" <<'PY'
 import sys
+# Letters and blanks that do not repeat, as in bench_long_line: a line that repeats itself
+# would find its pieces measured before in Scintilla's cache.
 line = bytearray(b'ECHO Zeile mit \xe4\xf6\xfc\xdf und Tab\t')
+seed = 12345
 while len(line) < 2000000:
-    line += bytes([65 + len(line) % 26])
+    seed = (seed * 1103515245 + 12345) % 2**32
+    letter = (seed >> 16) % 32
+    line += bytes([97 + letter if letter < 26 else 32])
 open(sys.argv[1], 'wb').write(line[:2000000])
 PY
   for round in $(seq 1 "$rounds"); do

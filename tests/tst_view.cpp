@@ -398,38 +398,49 @@ void ViewTest::longRunsCutIntoTwins_data()
 {
     QTest::addColumn<bool>("colours");
     QTest::addColumn<char>("style");
-    QTest::newRow("without colours") << false << '\0';
-    QTest::newRow("with colours, a comment") << true << '\1';
+    QTest::addColumn<QString>("letters");
+    const QString ascii = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    QTest::newRow("without colours") << false << '\0' << ascii;
+    QTest::newRow("with colours, a comment") << true << '\1' << ascii;
+    QTest::newRow("umlauts, two bytes each") << false << '\0' << QStringLiteral("äöüÄÖÜß");
 }
 
-// A run of one style on a long line is cut into the style and its twin, which look alike,
-// so that Scintilla need not go far back to paint; typing in the line changes no style but
-// the typed character's (each change of styles lays the whole line out once more).
+// On a long line each run is cut into short pieces that change between the style and its
+// twin, which look alike: Scintilla keeps short pieces in its cache and need not go far back
+// to paint. A piece starts at a character. Typing in the line changes no style but the typed
+// character's (each change of styles lays the whole line out once more).
 void ViewTest::longRunsCutIntoTwins()
 {
     QFETCH(bool, colours);
     QFETCH(char, style);
+    QFETCH(QString, letters);
     SetChecked("MFarbigeHervorhebung", colours);
-    const int length = 40000;
     QString line = QStringLiteral("REM ");
-    while (line.size() < length)
-        line += QChar(char16_t(u'a' + line.size() % 26));
+    while (line.size() < 20000)
+        line += letters.at(line.size() % letters.size());
     Main->Edit->SetPlainText(line + QStringLiteral("\nCLS"));
+    const QByteArray utf8 = line.toUtf8();
+    const int length = int(utf8.size());
     const QByteArray before = StyleBytes(length);
     QCOMPARE(StyleLetters(length), QString(length, colours ? QLatin1Char('r') : QLatin1Char('.')));
     QVERIFY(before.contains(char(style + StyleCount)));
-    QVERIFY2(LongestRun(before) <= 3 * 4096, qPrintable(QString::number(LongestRun(before))));
+    QVERIFY2(LongestRun(before) < 30, qPrintable(QString::number(LongestRun(before))));
+    for (int i = 1; i < length; ++i)
+        if ((utf8.at(i) & 0xC0) == 0x80)
+            QVERIFY2(before.at(i) == before.at(i - 1), qPrintable(QString::number(i)));
     for (const int twin : {int(style), 2, int(QsciScintillaBase::STYLE_DEFAULT)}) {
         QCOMPARE(StyleColour(twin + (twin < StyleCount ? StyleCount : 0)), StyleColour(twin));
         QCOMPARE(StyleFont(twin + (twin < StyleCount ? StyleCount : 0)), StyleFont(twin));
     }
 
     // A letter typed inside a twin's piece, then one at the line's end.
-    const int insideTwin = int(before.indexOf(char(style + StyleCount))) + 10;
+    int insideTwin = int(before.indexOf(char(style + StyleCount))) + 10;
+    while ((utf8.at(insideTwin) & 0xC0) == 0x80)
+        ++insideTwin;
     for (const int at : {insideTwin, length + 1}) {
-        const int textLength = testsupport::TextLength();
+        const int textLength = int(Send(Sci::SCI_GETLENGTH));
         const QByteArray was = StyleBytes(textLength);
-        testsupport::PlaceCaret(at);
+        Send(Sci::SCI_GOTOPOS, unsigned(at));
         QTest::keyClick(Main->Edit, Qt::Key_X);
         const QByteArray now = StyleBytes(textLength + 1);
         QCOMPARE(now.at(at) % StyleCount, int(style));

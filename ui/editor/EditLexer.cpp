@@ -33,27 +33,54 @@ const SyntaxColour SyntaxColours[] = {
 // Styled in pieces of about this many bytes, whole lines each.
 constexpr long PieceBytes = 256 * 1024;
 
-// To paint a line from its first visible character, Scintilla goes back from there to the
-// start of that character's style run, and on through the pieces after it: on a line of
-// 2,000,000 characters in one style that took 30 ms a paint, at every key and caret blink.
-// So a run longer than MaxRunBytes is cut into pieces of RunBytes that change between the
-// style and its twin, a style that looks the same (the twin of style s is s + TwinOffset).
-constexpr size_t RunBytes = 4096;
-constexpr size_t MaxRunBytes = 2 * RunBytes;
+// Scintilla measures a line in pieces that end where the style changes, and again after every
+// change of the line, a long run in pieces of 100 characters: at a key on a line of 2,000,000
+// characters that took 0.55 s of Qt's text layout, and the paint went back to the start of
+// the run (30 ms, at every caret blink too). A piece shorter than 30 bytes is kept in
+// Scintilla's position cache. So on a line longer than LongLineBytes (EditUnit.h) each run
+// is cut into pieces of about RunBytes that change between the style and its twin, a style
+// that looks the same (the twin of style s is s + TwinOffset): after a change of the line all
+// pieces but the changed one come from the cache, and a key there takes a sixth of the time.
+constexpr size_t RunBytes = 25;
+constexpr size_t MaxRunBytes = 29; // the longest piece the cache keeps
 constexpr unsigned char TwinOffset = core::BatchStyleCount;
+// Room in the cache for the pieces of the lines in view, once a long line is styled.
+constexpr unsigned long LongLineCachePieces = 1UL << 18;
 
 unsigned char Twin(unsigned char style) { return style >= TwinOffset ? style - TwinOffset : style + TwinOffset; }
 
-// Cuts the runs of a line's styles that are longer than MaxRunBytes.
-void CutLongRuns(unsigned char *styles, size_t length)
+// The first position from at which a character starts (not inside a UTF-8 sequence).
+size_t CharacterStart(std::string_view text, size_t at, size_t end)
 {
+    while (at < end && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        ++at;
+    return at;
+}
+
+// Cuts each run of the line's styles longer than MaxRunBytes into pieces of at most RunBytes
+// and a character's length, each starting at a character, changing between the style and its
+// twin; the last one differs from the run after it, so that no two runs join.
+void CutLongRuns(std::string_view line, unsigned char *styles)
+{
+    const size_t length = line.size();
     for (size_t runStart = 0; runStart < length;) {
         size_t runEnd = runStart + 1;
         while (runEnd < length && styles[runEnd] == styles[runStart])
             ++runEnd;
-        if (runEnd - runStart > MaxRunBytes)
-            for (size_t from = runStart + RunBytes; from < runEnd; from += 2 * RunBytes)
-                std::fill(styles + from, styles + std::min(runEnd, from + RunBytes), Twin(styles[runStart]));
+        const size_t runLength = runEnd - runStart;
+        if (runLength > MaxRunBytes) {
+            unsigned char style = styles[runStart];
+            size_t pieces = (runLength + RunBytes - 1) / RunBytes;
+            if (runEnd < length && styles[runEnd] == Twin(style) && pieces % 2 == 0)
+                ++pieces; // an odd number ends in the run's own style
+            for (size_t piece = 0, from = runStart; piece < pieces; ++piece, style = Twin(style)) {
+                const size_t to = piece + 1 == pieces
+                                      ? runEnd
+                                      : CharacterStart(line, runStart + runLength * (piece + 1) / pieces, runEnd);
+                std::fill(styles + from, styles + to, style);
+                from = to;
+            }
+        }
         runStart = runEnd;
     }
 }
@@ -91,13 +118,18 @@ void TEdit::ApplySyntaxColours(const QPalette &colours)
             SendScintilla(SCI_STYLESETFORE, style, QColor(dark ? colour.dark : colour.light));
 }
 
-// The styles of a line longer than MaxRunBytes that starts at start, given the styles of
+// The styles of a line longer than LongLineBytes that starts at start, given the styles of
 // its syntax. Each byte keeps the twin it has now (styled before, and moved with the text by
-// the last change) where its style stays: a change of styles makes Scintilla lay the whole
-// line out again, and a typed character would otherwise cost that twice. Only a run grown
-// too long is cut anew.
-void TEdit::ChooseTwins(long start, unsigned char *styles, size_t length) const
+// the last change) where its style stays, so that the pieces stay the same and come from the
+// cache, and a change of styles does not make Scintilla lay the line out once more. Only a
+// run grown too long is cut anew.
+void TEdit::ChooseTwins(long start, std::string_view line, unsigned char *styles)
 {
+    if (!LongLinesCached) {
+        LongLinesCached = true;
+        Send(SCI_SETPOSITIONCACHE, LongLineCachePieces);
+    }
+    const size_t length = line.size();
     constexpr size_t PieceLength = 64 * 1024;
     std::vector<char> styled(2 * PieceLength + 2); // character and style, byte by byte
     for (size_t from = 0; from < length; from += PieceLength) {
@@ -109,7 +141,7 @@ void TEdit::ChooseTwins(long start, unsigned char *styles, size_t length) const
                 styles[from + i] = now;
         }
     }
-    CutLongRuns(styles, length);
+    CutLongRuns(line, styles);
 }
 
 // Styles whole lines from the first one not yet styled through the line of position: in
@@ -136,13 +168,14 @@ void TEdit::StyleNeeded(long position)
             const size_t lineEnd = std::min(piece.find('\n', lineStart), piece.size());
             const size_t lineLength = lineEnd - lineStart;
             const long from = start + long(lineStart);
+            const std::string_view line = piece.substr(lineStart, lineLength);
             if (SyntaxColoursShown) {
-                core::StyleBatchLine(piece.substr(lineStart, lineLength), styles.data() + lineStart);
-                if (lineLength > MaxRunBytes)
-                    ChooseTwins(from, reinterpret_cast<unsigned char *>(styles.data() + lineStart), lineLength);
-            } else if (lineLength > MaxRunBytes) {
+                core::StyleBatchLine(line, styles.data() + lineStart);
+                if (lineLength > LongLineBytes)
+                    ChooseTwins(from, line, reinterpret_cast<unsigned char *>(styles.data() + lineStart));
+            } else if (lineLength > LongLineBytes) {
                 longLine.assign(lineLength, 0);
-                ChooseTwins(from, longLine.data(), lineLength);
+                ChooseTwins(from, line, longLine.data());
                 WriteStyles(from, longLine.data(), lineLength);
             }
             lineStart = lineEnd + 1;

@@ -116,11 +116,13 @@ void TEdit::UpdateScrollWidth() { SetWidestColumns(core::WidestLineColumns(Utf8T
 // pixels (7.796 for the editor's font under a 96 dpi screen): the width of a long run of
 // blanks gives it. Counted as whole pixels per column, a line of 2,000,000 characters came
 // out 1.6 million pixels short, and its end could not be scrolled into view. The caret after
-// the line's last character has its room too. Scintilla adds up a line's
-// positions in single precision, piece by piece, so that a very long line comes out some
-// thousands of pixels wider than the sum: the width has that to spare, growing with the
-// square of the length (half a pixel at 16,000 characters, about 7,000 at 2,000,000), as a
-// width too small keeps the line's end out of reach.
+// the line's last character has its room too. A long line comes out some thousands of
+// pixels wider than the sum: the font's advances are rounded in each of the short pieces
+// Scintilla measures on a line longer than LongLineBytes (up to 0.05 % more, measured from
+// 100,000 to 2,000,000 characters), and Scintilla adds up the pieces in single precision,
+// which grows with the square of the length (half a pixel at 16,000 characters, about 7,000
+// at 2,000,000). The width has 0.1 % for a line that may be that long and the square's part
+// to spare, as a width too small keeps the line's end out of reach.
 void TEdit::SetWidestColumns(size_t columns)
 {
     WidestColumns = columns;
@@ -128,6 +130,7 @@ void TEdit::SetWidestColumns(size_t columns)
     const double advance =
         double(std::max(1L, SendScintilla(SCI_TEXTWIDTH, uintptr_t(STYLE_DEFAULT), run.constData()))) / MeasuredColumns;
     const double exact = double(columns) * advance;
-    const double width = std::ceil(exact + exact * double(columns) / 4294967296.0) + CaretPixels;
+    const double rounding = columns > LongLineBytes / 4 ? exact / 1024.0 : 0.0; // a UTF-8 character is 4 bytes at most
+    const double width = std::ceil(exact + rounding + exact * double(columns) / 4294967296.0) + CaretPixels;
     Send(SCI_SETSCROLLWIDTH, unsigned(std::clamp(width, 1.0, double(std::numeric_limits<int>::max()))));
 }

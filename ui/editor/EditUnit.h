@@ -138,6 +138,8 @@ private:
     static constexpr int TabColumns = 8;
     // A change of more lines than this is measured by a scan of the whole text.
     static constexpr long LinesMeasuredOneByOne = 1000;
+    // On a line longer than this the style runs are cut into short pieces (EditLexer.cpp).
+    static constexpr size_t LongLineBytes = 8192;
     // The caret's width.
     static constexpr int CaretPixels = 1;
     // A column's width is measured on a run of this many blanks.
@@ -175,7 +177,7 @@ private:
     void FitLineNumberMargin(bool always = false);
     void ApplySyntaxColours(const QPalette &colours);
     void StyleNeeded(long position);
-    void ChooseTwins(long start, unsigned char *styles, size_t length) const;
+    void ChooseTwins(long start, std::string_view line, unsigned char *styles);
     void WriteStyles(long start, const void *styles, size_t length);
     void ConfigureCatalogue();
     bool TakeCatalogueKey(const QKeyEvent &event);
@@ -204,6 +206,7 @@ private:
     // The view's choices, and the catalogue's list while it shows.
     bool LineNumbersShown = false;
     bool SyntaxColoursShown = false;
+    bool LongLinesCached = false; // the position cache has room for the pieces of long lines
     int LineNumberDigits = -1;
     QWidget *CatalogueHelpBox = nullptr;
     std::vector<size_t> CatalogueShown; // the entries in the list, in its order
