@@ -49,7 +49,8 @@ constexpr unsigned long LongLineCachePieces = 1UL << 18;
 
 unsigned char Twin(unsigned char style) { return style >= TwinOffset ? style - TwinOffset : style + TwinOffset; }
 
-// The first position from at which a character starts (not inside a UTF-8 sequence).
+// The first position from at on, before end, at which a character starts (not inside a UTF-8
+// sequence).
 size_t CharacterStart(std::string_view text, size_t at, size_t end)
 {
     while (at < end && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
@@ -58,8 +59,8 @@ size_t CharacterStart(std::string_view text, size_t at, size_t end)
 }
 
 // Cuts each run of the line's styles longer than MaxRunBytes into pieces of at most RunBytes
-// and a character's length, each starting at a character, changing between the style and its
-// twin; the last one differs from the run after it, so that no two runs join.
+// (and the rest of a character), each starting at a character, changing between the style and
+// its twin; the last one differs from the run after it, so that no two runs join.
 void CutLongRuns(std::string_view line, unsigned char *styles)
 {
     const size_t length = line.size();
