@@ -161,7 +161,7 @@ int main(int argc, char *argv[])
 
     QApplication app(toolkitArgc, toolkitArgv.data());
     InitialiseApplication(app);
-    CreateForms(FormsOrder::DialogsAfterFirstPaint);
+    CreateForms(FormsOrder::RestAfterFirstPaint);
     if (start.File)
         OpenStartFile(QFile::decodeName(start.File->c_str()));
     const int result = app.exec();

@@ -101,7 +101,7 @@ int main(int argc, char **argv)
     if (argc > 1 && qstrcmp(argv[1], "--minimal") == 0)
         return RunChild(argc, argv, true, FormsOrder::AllAtOnce);
     if (argc > 1 && qstrcmp(argv[1], "--tamrel") == 0)
-        return RunChild(argc, argv, false, FormsOrder::DialogsAfterFirstPaint);
+        return RunChild(argc, argv, false, FormsOrder::RestAfterFirstPaint);
     if (argc > 1 && qstrcmp(argv[1], "--tamrel-all-at-once") == 0)
         return RunChild(argc, argv, false, FormsOrder::AllAtOnce);
 

@@ -151,7 +151,7 @@ void MainWindowTest::restAfterFirstPaint()
     testsupport::StopProgram();
     const QString path = testsupport::NewScratchFolder() + QStringLiteral("/ERST.BAT");
     testsupport::WriteFile(path, "ECHO erst\r\n");
-    CreateForms(FormsOrder::DialogsAfterFirstPaint);
+    CreateForms(FormsOrder::RestAfterFirstPaint);
     QVERIFY(!InfoDlg && !Main->Pruefergebnis && !Main->Ablauf && Main->windowIcon().isNull());
     OpenStartFile(path);
     QCOMPARE(Main->windowTitle(), QStringLiteral("ERST.BAT - Tamrel 1.0"));

@@ -123,7 +123,7 @@ void CreateForms(FormsOrder order)
     Main = MainWindow.get();
     Main->show();
     Main->Edit->setFocus();
-    if (order == FormsOrder::DialogsAfterFirstPaint && Main->windowHandle())
+    if (order == FormsOrder::RestAfterFirstPaint && Main->windowHandle())
         new AfterFirstExpose(Main->windowHandle(), CompleteForms);
     else
         CompleteForms();

@@ -10,7 +10,7 @@ enum class FormsOrder {
     AllAtOnce,
     // The first window needs none of the dialogs, nor the hidden panels, nor its icon: they
     // are made from the event loop once it has been painted, so that it shows sooner.
-    DialogsAfterFirstPaint,
+    RestAfterFirstPaint,
 };
 
 // Main window (which reads the configuration and is then shown), then the dialogs, the
